@@ -1,0 +1,142 @@
+#include "CalcOptions.h"
+
+namespace {
+
+bool takeValue(const QStringList &arguments, qsizetype &i, QString *value, QString *error)
+{
+    const QString &option = arguments.at(i);
+    if (i + 1 >= arguments.size()) {
+        *error = QStringLiteral("%1 needs a value; see vlx-calc --help.").arg(option);
+        return false;
+    }
+    *value = arguments.at(++i);
+    return true;
+}
+
+} // namespace
+
+std::optional<CalcOptions> parseCalcOptions(const QStringList &arguments, QString *error)
+{
+    CalcOptions options;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString argument = arguments.at(i);
+        QString value;
+        // --option=value is the same as --option value
+        const qsizetype equals = argument.startsWith(QStringLiteral("--")) ? argument.indexOf(u'=') : -1;
+        if (equals > 0) {
+            value = argument.mid(equals + 1);
+            argument = argument.left(equals);
+        }
+        auto needValue = [&]() {
+            return equals > 0 || takeValue(arguments, i, &value, error);
+        };
+
+        if (argument == u"-h" || argument == u"--help") {
+            options.showHelp = true;
+        } else if (argument == u"--version") {
+            options.showVersion = true;
+        } else if (argument == u"-e" || argument == u"--expression") {
+            if (!needValue())
+                return std::nullopt;
+            options.expressions << value;
+        } else if (argument == u"--translate") {
+            options.translateOnly = true;
+        } else if (argument == u"--mode") {
+            if (!needValue())
+                return std::nullopt;
+            static const QStringList modes{QStringLiteral("normal"), QStringLiteral("fixed"),
+                                           QStringLiteral("science"), QStringLiteral("engineering")};
+            if (!modes.contains(value)) {
+                *error = QStringLiteral("Unknown display mode \"%1\"; use normal, fixed, science or engineering.")
+                             .arg(value);
+                return std::nullopt;
+            }
+            options.displayMode = value;
+        } else if (argument == u"--digits") {
+            if (!needValue())
+                return std::nullopt;
+            bool ok = false;
+            const int digits = value.toInt(&ok);
+            if (!ok || digits < 0 || digits > 9) {
+                *error = QStringLiteral("--digits takes a number from 0 to 9, not \"%1\".").arg(value);
+                return std::nullopt;
+            }
+            options.digits = digits;
+        } else if (argument == u"--angle") {
+            if (!needValue())
+                return std::nullopt;
+            const QString mode = value.toUpper();
+            if (mode != u"R" && mode != u"D" && mode != u"G") {
+                *error = QStringLiteral("Unknown angle mode \"%1\"; use R (radians), D (degrees) or G (grads).")
+                             .arg(value);
+                return std::nullopt;
+            }
+            options.angleMode = mode;
+        } else if (argument == u"--eng-symbols") {
+            if (!needValue())
+                return std::nullopt;
+            if (value != u"on" && value != u"off") {
+                *error = QStringLiteral("--eng-symbols takes on or off, not \"%1\".").arg(value);
+                return std::nullopt;
+            }
+            options.engineeringSymbols = value == u"on";
+        } else if (argument == u"--time-limit") {
+            if (!needValue())
+                return std::nullopt;
+            bool ok = false;
+            const double seconds = value.toDouble(&ok);
+            if (!ok || seconds <= 0 || seconds > 3600) {
+                *error = QStringLiteral("--time-limit takes seconds above 0 (at most 3600), not \"%1\".").arg(value);
+                return std::nullopt;
+            }
+            options.timeLimit = std::chrono::milliseconds(qint64(seconds * 1000 + 0.5));
+        } else {
+            *error = QStringLiteral("Unknown argument \"%1\"; see vlx-calc --help.").arg(argument);
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+QString calcHelpText()
+{
+    return QStringLiteral(R"(Usage: vlx-calc [OPTION]...
+The VLX engineering calculator in a terminal.
+
+Lines are written in calculator notation: implicit multiplication (2x, 3(4+5)),
+powers with ^ (2^3), postfix factorial and percent (5!, 15%), digit-group commas
+(1,000), engineering suffixes (4.7k, 20m, 3u), the multiplication and division
+signs, and the built-in constants and functions (pi, e, sin, log, fact, bin, ...).
+Definitions stay for the next lines (x=7, function f(x){return x*2}), and ans
+holds the last result.
+
+With -e, each LINE is evaluated in turn and its result printed on a line of its
+own. Without -e, lines are read from standard input: one result line per input
+line when it is not a terminal, an interactive prompt with line editing when it
+is one (leave with Ctrl+D or "quit").
+
+Options:
+  -e, --expression LINE   evaluate LINE (may be given several times)
+      --translate         print each line's translation into script text
+                          instead of evaluating it
+      --mode MODE         display mode: normal (default), fixed, science or
+                          engineering
+      --digits N          decimals for fixed, science and engineering (0-9,
+                          default 2)
+      --angle R|D|G       angle mode: radians, degrees (default) or grads
+      --eng-symbols on|off
+                          read a suffix after a number (Y Z E P T G M k m u
+                          n p f a z y) as a power of ten, 4.7k = 4700
+                          (default on)
+      --time-limit SECONDS
+                          stop a line whose script runs longer (default 5)
+  -h, --help              show this help and exit
+      --version           show the version and exit
+
+Results that are not finite numbers show as Infinity, -Infinity or NaN in every
+display mode.
+
+Exit status: 0 when every line was evaluated, 1 when a line failed (its error
+is printed on standard error), 2 on a bad command line.
+)");
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "CalcOptions.h"
+#include "LineEvaluator.h"
+
+#include <QString>
+
+// One vlx-calc run: evaluates (or translates) lines and says what to print.
+class CalcSession
+{
+public:
+    explicit CalcSession(const CalcOptions &options);
+
+    struct Reply
+    {
+        QString output; // for standard output
+        QString error;  // for standard error; empty when the line succeeded
+    };
+    Reply handle(const QString &line);
+
+private:
+    LineEvaluator evaluator_;
+    bool translateOnly_;
+};

@@ -1,0 +1,94 @@
+#include "CalcOptions.h"
+#include "CalcSession.h"
+
+#include <QCoreApplication>
+
+#include <editline/readline.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Prints a reply; true when the line succeeded.
+bool print(const CalcSession::Reply &reply)
+{
+    if (!reply.error.isEmpty()) {
+        std::cout.flush();
+        std::cerr << reply.error.toStdString() << std::endl;
+        return false;
+    }
+    std::cout << reply.output.toStdString() << '\n';
+    return true;
+}
+
+int runExpressions(CalcSession &session, const QStringList &lines)
+{
+    bool allGood = true;
+    for (const QString &line : lines)
+        allGood = print(session.handle(line)) && allGood;
+    return allGood ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+int runBatch(CalcSession &session)
+{
+    bool allGood = true;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        allGood = print(session.handle(QString::fromStdString(line))) && allGood;
+        std::cout.flush();
+    }
+    return allGood ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+int runInteractive(CalcSession &session)
+{
+    for (;;) {
+        char *raw = readline("vlx> ");
+        if (!raw)
+            break;
+        const QString line = QString::fromUtf8(raw);
+        if (!line.trimmed().isEmpty())
+            add_history(raw);
+        std::free(raw);
+        if (line.trimmed() == u"quit" || line.trimmed() == u"exit")
+            break;
+        if (line.isEmpty())
+            continue;
+        print(session.handle(line));
+        std::cout.flush();
+    }
+    std::cout << '\n';
+    return EXIT_SUCCESS;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const QCoreApplication app(argc, argv);
+    QString error;
+    const std::optional<CalcOptions> options = parseCalcOptions(app.arguments().mid(1), &error);
+    if (!options) {
+        std::cerr << "vlx-calc: " << error.toStdString() << std::endl;
+        return 2;
+    }
+    if (options->showHelp) {
+        std::cout << calcHelpText().toStdString();
+        return EXIT_SUCCESS;
+    }
+    if (options->showVersion) {
+        std::cout << "vlx-calc " << VLX_VERSION_MAJOR << '.' << VLX_VERSION_MINOR << '\n';
+        return EXIT_SUCCESS;
+    }
+
+    CalcSession session(*options);
+    if (!options->expressions.isEmpty())
+        return runExpressions(session, options->expressions);
+    if (isatty(STDIN_FILENO))
+        return runInteractive(session);
+    return runBatch(session);
+}

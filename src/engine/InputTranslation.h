@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Rewrites a line of calculator notation into script text by a fixed chain of
+// text-to-text stages. Nothing is parsed into a tree: every stage works on
+// characters and positions. Positions in this module count UTF-16 units from 1.
+namespace VLXJavaFixModule {
+
+// The whole chain. `engineeringAnalysis` switches the engineering-symbol stage.
+QString fix_input(const QString &text, bool engineeringAnalysis);
+
+// The stages, in chain order.
+QString fix_operator_signs(const QString &text);
+QString fix_thousands_commas(const QString &text);
+QString fix_engineering_symbols(const QString &text);
+QString fix_paren_multiplication(const QString &text);
+QString fix_digit_letter_multiplication(const QString &text);
+QString fix_factorial(const QString &text);
+QString fix_power(const QString &text);
+QString fix_percent(const QString &text);
+QString fix_leading_zeros(const QString &text);
+
+// Character classes shared by the stages.
+bool isDigit(QChar c);
+bool isLetter(QChar c);
+bool isOperandStop(QChar c); // + - * / ^ , { } [ ]
+bool isPowerStop(QChar c);   // the operand stops and =
+
+// The operand of a postfix mark at position `mark` (1-based): the position where
+// the operand starts, or nothing when the backward scan finds no operand.
+std::optional<qsizetype> operand_scan(const QString &text, qsizetype mark);
+
+} // namespace VLXJavaFixModule

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QJSValue>
+#include <QString>
+
+namespace ValueConversion {
+
+// A value from the script engine as a double: a number unchanged, a text that reads
+// as a decimal number that number, true -1, false 0, nothing 0. Anything else
+// throws ScriptFailure("Type mismatch").
+double toDouble(const QJSValue &value);
+
+// True when `text` reads as a decimal number (blanks around it allowed).
+bool readsAsNumber(const QString &text, double *number = nullptr);
+
+// The plain text form of a number: "." as decimal point, at most 15 significant
+// digits, exponent form (1E+20, 1E-05) when very large or small; "Infinity",
+// "-Infinity" and "NaN" for values that are not finite. The script engine reads it
+// back as the same value to 15 significant digits.
+QString plainText(double value);
+
+// The text that "var ans=" is followed by: a number in plain text form, a text
+// unchanged, anything else as its converted number.
+QString answerText(const QJSValue &value);
+
+} // namespace ValueConversion
