@@ -1,6 +1,7 @@
 #include "ScriptEngine.h"
 
 #include <QJSEngine>
+#include <QMetaProperty>
 #include <QObject>
 #include <QRegularExpression>
 #include <QStringList>
@@ -35,8 +36,16 @@ void ScriptEngine::SetAllowUI(bool allow)
 
 void ScriptEngine::AddObject(const QString &name, QObject *object)
 {
+    // Scripts get a frozen object with getters for the class's own properties only:
+    // the QObject's slots (deleteLater among them) and setters stay out of reach.
     QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
-    engine_->globalObject().setProperty(name, engine_->newQObject(object));
+    const QMetaObject *meta = object->metaObject();
+    QStringList getters;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+        getters << QStringLiteral("get %1(){return o.%1}").arg(QString::fromLatin1(meta->property(i).name()));
+    const QJSValue makeView =
+        engine_->evaluate(QStringLiteral("(function(o){return Object.freeze({%1});})").arg(getters.join(u',')));
+    engine_->globalObject().setProperty(name, makeView.call({engine_->newQObject(object)}));
 }
 
 void ScriptEngine::AddCode(const QString &code)

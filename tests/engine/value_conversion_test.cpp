@@ -1,1 +1,87 @@
+#include "ScriptEngine.h"
+#include "ValueConversion.h"
+
+#include "QtPrinting.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using ValueConversion::plainText;
+using ValueConversion::toDouble;
+
+TEST(ValueConversion, EngineValuesBecomeDoubles)
+{
+    ScriptEngine engine;
+    const struct
+    {
+        const char *expression;
+        double expected;
+    } cases[] = {
+        {"2.5", 2.5},         {"'1010'", 1010},  {"' -2.5e3 '", -2500}, {"'.5'", 0.5},
+        {"true", -1},         {"false", 0},      {"void 0", 0},         {"1/0", std::numeric_limits<double>::infinity()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(toDouble(engine.Eval(QString::fromLatin1(c.expression))), c.expected) << c.expression;
+    EXPECT_TRUE(std::isnan(toDouble(engine.Eval(QStringLiteral("0/0")))));
+}
+
+TEST(ValueConversion, OtherValuesAreATypeMismatch)
+{
+    ScriptEngine engine;
+    for (const char *expression : {"'abc'", "''", "'12abc'", "null", "({})", "[1]", "(function(){})"}) {
+        try {
+            toDouble(engine.Eval(QString::fromLatin1(expression)));
+            ADD_FAILURE() << expression << " converted";
+        } catch (const ScriptFailure &failure) {
+            EXPECT_EQ(failure.description(), QStringLiteral("Type mismatch")) << expression;
+        }
+    }
+}
+
+TEST(ValueConversion, PlainTextHasFifteenSignificantDigits)
+{
+    const struct
+    {
+        double value;
+        const char *text;
+    } cases[] = {
+        {0, "0"},
+        {5, "5"},
+        {-2.5, "-2.5"},
+        {0.1, "0.1"},
+        {1.0 / 3, "0.333333333333333"},
+        {std::sqrt(7.0), "2.64575131106459"},
+        {123456789012345, "123456789012345"},
+        {1234567890123456, "1.23456789012346E+15"},
+        {1e20, "1E+20"},
+        {-1e100, "-1E+100"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-05"},
+        {-2.7e-9, "-2.7E-09"},
+        {999999999999999.9, "1E+15"},
+        {std::numeric_limits<double>::infinity(), "Infinity"},
+        {-std::numeric_limits<double>::infinity(), "-Infinity"},
+        {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(plainText(c.value).toStdString(), c.text) << c.value;
+}
+
+TEST(ValueConversion, TheEngineReadsThePlainTextBack)
+{
+    ScriptEngine engine;
+    for (const double value : {1.0 / 3, -2.7e-9, 1e20, 6.02214076e23, 1.6e-19, 123456.789, -0.5, 1e-300}) {
+        const double back = engine.Eval(plainText(value)).toNumber();
+        EXPECT_NEAR(back, value, std::fabs(value) * 1e-14) << plainText(value).toStdString();
+    }
+}
+
+TEST(ValueConversion, AnswerTextKeepsTextsAndWritesNumbers)
+{
+    ScriptEngine engine;
+    EXPECT_EQ(ValueConversion::answerText(engine.Eval(QStringLiteral("'1010'"))), QStringLiteral("1010"));
+    EXPECT_EQ(ValueConversion::answerText(engine.Eval(QStringLiteral("1e21"))), QStringLiteral("1E+21"));
+    EXPECT_EQ(ValueConversion::answerText(engine.Eval(QStringLiteral("3>2"))), QStringLiteral("-1"));
+}

@@ -1,0 +1,103 @@
+#include "CalcOptions.h"
+
+#include "QtPrinting.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CalcRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+CalcRun runCalc(const QStringList &arguments, const QByteArray &input = {})
+{
+    QProcess process;
+    process.start(QStringLiteral(VLX_CALC_PATH), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(30000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(VlxCalc, EvaluatesEachExpressionOnALine)
+{
+    const CalcRun run = runCalc({QStringLiteral("-e"), QStringLiteral("2*3+sin(30)"), QStringLiteral("-e"),
+                             QStringLiteral("x=4"), QStringLiteral("-e"), QStringLiteral("2x+ans")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, QStringLiteral("6.5\n4\n14.5\n"));
+    EXPECT_TRUE(run.err.isEmpty());
+}
+
+TEST(VlxCalc, AFailingLineGoesToStandardErrorAndSetsTheExitStatus)
+{
+    const CalcRun run = runCalc({QStringLiteral("-e"), QStringLiteral("y+1"), QStringLiteral("-e"), QStringLiteral("1+1")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, QStringLiteral("2\n"));
+    EXPECT_EQ(run.err, QStringLiteral("ReferenceError: y is not defined\n"));
+
+    const CalcRun stopped = runCalc({QStringLiteral("--time-limit"), QStringLiteral("0.3"), QStringLiteral("-e"),
+                                 QStringLiteral("function s(){for(;;){}}"), QStringLiteral("-e"), QStringLiteral("s()")});
+    EXPECT_EQ(stopped.exitCode, 1);
+    EXPECT_EQ(stopped.err, QStringLiteral("script stopped after 0.3 s\n"));
+}
+
+TEST(VlxCalc, ReadsLinesFromStandardInput)
+{
+    const CalcRun run = runCalc({QStringLiteral("--mode"), QStringLiteral("engineering"), QStringLiteral("--digits"),
+                             QStringLiteral("1")},
+                            "4.7k\n1/0\n\n0.02\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, QStringLiteral("4.7k\nInfinity\n\n20.0m\n"));
+}
+
+TEST(VlxCalc, TranslatesWithoutEvaluating)
+{
+    const CalcRun run = runCalc({QStringLiteral("--translate"), QStringLiteral("--eng-symbols"), QStringLiteral("off"),
+                             QStringLiteral("-e"), QStringLiteral("2x+3(x+1)-4!"), QStringLiteral("-e"),
+                             QStringLiteral("4.7k")});
+    EXPECT_EQ(run.out, QStringLiteral("2*x+3*(x+1)-fact(4)\n4.7*k\n"));
+}
+
+TEST(VlxCalc, AngleModeAndHelp)
+{
+    EXPECT_EQ(runCalc({QStringLiteral("--angle"), QStringLiteral("G"), QStringLiteral("-e"), QStringLiteral("sin(100)")}).out,
+              QStringLiteral("1\n"));
+    const CalcRun help = runCalc({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char *option : {"-e", "--translate", "--mode", "--digits", "--angle", "--eng-symbols", "--time-limit"})
+        EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
+}
+
+TEST(CalcOptions, BadArgumentsAreRefusedWithAReason)
+{
+    const char *bad[][2] = {{"--mode", "hex"}, {"--digits", "10"}, {"--digits", "x"}, {"--angle", "Q"},
+                            {"--eng-symbols", "yes"}, {"--time-limit", "0"}, {"--frobnicate", nullptr}};
+    for (const auto &arguments : bad) {
+        QStringList list{QLatin1String(arguments[0])};
+        if (arguments[1])
+            list << QLatin1String(arguments[1]);
+        QString error;
+        EXPECT_FALSE(parseCalcOptions(list, &error).has_value()) << arguments[0];
+        EXPECT_FALSE(error.isEmpty());
+    }
+    QString error;
+    EXPECT_FALSE(parseCalcOptions({QStringLiteral("-e")}, &error).has_value()) << "-e needs its line";
+    EXPECT_EQ(runCalc({QStringLiteral("--mode"), QStringLiteral("hex")}).exitCode, 2);
+
+    const auto options = parseCalcOptions({QStringLiteral("--angle=r"), QStringLiteral("--digits=4"),
+                                           QStringLiteral("--time-limit"), QStringLiteral("1.5")},
+                                          &error);
+    ASSERT_TRUE(options.has_value());
+    EXPECT_EQ(options->angleMode, QStringLiteral("R"));
+    EXPECT_EQ(options->digits, 4);
+    EXPECT_EQ(options->timeLimit.count(), 1500);
+}
