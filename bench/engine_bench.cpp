@@ -1,0 +1,181 @@
+// Speed of the expression engine: the library reload before each Enter, the
+// translation, the formatter, a whole line, and the samples of a plot.
+#include "BuiltinLibrary.h"
+#include "FunctionSampler.h"
+#include "InputTranslation.h"
+#include "LibraryLoader.h"
+#include "LineEvaluator.h"
+#include "ResultFormatter.h"
+#include "ScriptEngine.h"
+#include "ValueConversion.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+void BM_LibraryReload(benchmark::State &state)
+{
+    ScriptEngine engine;
+    LibraryLoader loader(engine);
+    loader.addcodes_default(QStringLiteral("D"));
+    for (auto _ : state)
+        loader.addcodes_default(QStringLiteral("D"));
+}
+BENCHMARK(BM_LibraryReload)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same reload when the user has replaced a constant, a function and the
+// trigonometric set since the last one.
+void BM_LibraryReloadAfterRedefinitions(benchmark::State &state)
+{
+    ScriptEngine engine;
+    LibraryLoader loader(engine);
+    loader.addcodes_default(QStringLiteral("D"));
+    loader.installTrigonometricSet(QStringLiteral("R"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine.AddCode(QStringLiteral("pi=3; sqrt=1"));
+        loader.installTrigonometricSet(QStringLiteral("R"));
+        state.ResumeTiming();
+        loader.addcodes_default(QStringLiteral("D"));
+    }
+}
+BENCHMARK(BM_LibraryReloadAfterRedefinitions)->Unit(benchmark::kMicrosecond);
+
+// For comparison: every definition added again, one engine call each.
+void BM_LibraryLoadOneByOne(benchmark::State &state)
+{
+    ScriptEngine engine;
+    for (auto _ : state) {
+        for (const BuiltinLibrary::Constant &constant : BuiltinLibrary::constants()) {
+            engine.AddCode(QString::fromUtf16(constant.script));
+            engine.Eval(QString::fromUtf16(constant.name));
+        }
+        for (const BuiltinLibrary::Function &function : BuiltinLibrary::functions()) {
+            if (function.script)
+                engine.AddCode(QString::fromUtf16(function.script));
+        }
+        engine.AddCode(BuiltinLibrary::trigonometricSet(QStringLiteral("D")));
+    }
+}
+BENCHMARK(BM_LibraryLoadOneByOne)->Unit(benchmark::kMillisecond);
+
+void BM_FixInputTypical(benchmark::State &state)
+{
+    const QStringList lines{QStringLiteral("2x+sin(30)"), QStringLiteral("2x+3(x+1)-4!"),
+                            QStringLiteral("4.7k*2.2u"), QStringLiteral("max(1,2)^2+(1+2)(3+4)"),
+                            QStringLiteral("200*15%"), QStringLiteral("1,000,000/7")};
+    for (auto _ : state) {
+        for (const QString &line : lines)
+            benchmark::DoNotOptimize(VLXJavaFixModule::fix_input(line, true));
+    }
+    state.SetItemsProcessed(state.iterations() * lines.size());
+}
+BENCHMARK(BM_FixInputTypical)->Unit(benchmark::kMicrosecond);
+
+QString randomLine(const QString &alphabet, int length)
+{
+    std::mt19937 random(20261212);
+    std::uniform_int_distribution<qsizetype> pick(0, alphabet.size() - 1);
+    QString line;
+    for (int i = 0; i < length; ++i)
+        line += alphabet.at(pick(random));
+    return line;
+}
+
+// 10,000 random printable characters.
+void BM_FixInputRandomPrintable(benchmark::State &state)
+{
+    QString printable;
+    for (char16_t c = 32; c < 127; ++c)
+        printable += QChar(c);
+    printable += QString::fromUtf16(u"×÷");
+    const QString line = randomLine(printable, 10000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(VLXJavaFixModule::fix_input(line, true));
+}
+BENCHMARK(BM_FixInputRandomPrintable)->Unit(benchmark::kMillisecond);
+
+// 10,000 random characters of calculator notation, which every stage acts on.
+void BM_FixInputRandomNotation(benchmark::State &state)
+{
+    const QString line = randomLine(QStringLiteral("0123456789+-*/^()!%,.kmMEux "), 10000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(VLXJavaFixModule::fix_input(line, true));
+}
+BENCHMARK(BM_FixInputRandomNotation)->Unit(benchmark::kMillisecond);
+
+void BM_Formatcontrol(benchmark::State &state)
+{
+    ResultFormatter formatter;
+    const QString modes[] = {QStringLiteral("normal"), QStringLiteral("fixed"), QStringLiteral("science"),
+                             QStringLiteral("engineering")};
+    const double values[] = {2.5, 1.0 / 3, 12345.678, 4.7e-6, -9.81, 6.02214076e23};
+    for (auto _ : state) {
+        for (const QString &mode : modes) {
+            formatter.digittype = mode;
+            for (const double value : values)
+                benchmark::DoNotOptimize(formatter.formatcontrol(value));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 24);
+}
+BENCHMARK(BM_Formatcontrol)->Unit(benchmark::kMicrosecond);
+
+// Reload, translate, evaluate, convert, format and keep ans.
+void BM_FullEvaluation(benchmark::State &state)
+{
+    LineEvaluator evaluator;
+    evaluator.evaluate(QStringLiteral("x=3"));
+    const QString line = QStringLiteral("2x+sin(30)");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(evaluator.evaluate(line));
+}
+BENCHMARK(BM_FullEvaluation)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+constexpr int plotSamples = 32769;
+const QString plottedFunction = QStringLiteral("function VLXfunctionFx(x){return 2*x+sin(x)-pow(x,2)/10}");
+
+// The plotted function evaluated as script text, one engine call per point.
+void BM_PlotSamplesAsText(benchmark::State &state)
+{
+    ScriptEngine engine;
+    LibraryLoader loader(engine);
+    loader.addcodes_default(QStringLiteral("R"));
+    engine.AddCode(plottedFunction);
+    for (auto _ : state) {
+        for (int i = 0; i < plotSamples; ++i) {
+            const QString x = ValueConversion::plainText(-10 + i * (20.0 / plotSamples));
+            benchmark::DoNotOptimize(engine.Eval(QStringLiteral("eval(VLXfunctionFx(") + x + QStringLiteral("))")));
+        }
+    }
+}
+BENCHMARK(BM_PlotSamplesAsText)->Unit(benchmark::kMillisecond);
+
+// The compiled function called directly for every point, in one call into the engine.
+void BM_PlotSamplesDirect(benchmark::State &state)
+{
+    ScriptEngine engine;
+    LibraryLoader loader(engine);
+    loader.addcodes_default(QStringLiteral("R"));
+    engine.AddCode(plottedFunction);
+    FunctionSampler sampler(engine);
+    const QJSValue function = engine.Eval(QStringLiteral("VLXfunctionFx"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sampler.sample(function, -10, 20.0 / plotSamples, plotSamples));
+}
+BENCHMARK(BM_PlotSamplesDirect)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
