@@ -3,6 +3,7 @@
 #include "BuiltinLibrary.h"
 #include "FunctionSampler.h"
 #include "InputTranslation.h"
+#include "LibraryLoadedOneByOne.h"
 #include "LibraryLoader.h"
 #include "LineEvaluator.h"
 #include "ResultFormatter.h"
@@ -49,17 +50,8 @@ BENCHMARK(BM_LibraryReloadAfterRedefinitions)->Unit(benchmark::kMicrosecond);
 void BM_LibraryLoadOneByOne(benchmark::State &state)
 {
     ScriptEngine engine;
-    for (auto _ : state) {
-        for (const BuiltinLibrary::Constant &constant : BuiltinLibrary::constants()) {
-            engine.AddCode(QString::fromUtf16(constant.script));
-            engine.Eval(QString::fromUtf16(constant.name));
-        }
-        for (const BuiltinLibrary::Function &function : BuiltinLibrary::functions()) {
-            if (function.script)
-                engine.AddCode(QString::fromUtf16(function.script));
-        }
-        engine.AddCode(BuiltinLibrary::trigonometricSet(QStringLiteral("D")));
-    }
+    for (auto _ : state)
+        loadLibraryOneByOne(engine, QStringLiteral("D"));
 }
 BENCHMARK(BM_LibraryLoadOneByOne)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -85,10 +86,16 @@ int main(int argc, char *argv[])
         return EXIT_SUCCESS;
     }
 
-    CalcSession session(*options);
-    if (!options->expressions.isEmpty())
-        return runExpressions(session, options->expressions);
-    if (isatty(STDIN_FILENO))
-        return runInteractive(session);
-    return runBatch(session);
+    try {
+        CalcSession session(*options);
+        if (!options->expressions.isEmpty())
+            return runExpressions(session, options->expressions);
+        if (isatty(STDIN_FILENO))
+            return runInteractive(session);
+        return runBatch(session);
+    } catch (const std::exception &failure) {
+        std::cerr << "vlx-calc: stopped by an internal error (" << failure.what()
+                  << "); please report it with the line that caused it." << std::endl;
+        return EXIT_FAILURE;
+    }
 }

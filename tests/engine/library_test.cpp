@@ -1,4 +1,5 @@
 #include "BuiltinLibrary.h"
+#include "LibraryLoadedOneByOne.h"
 #include "LibraryLoader.h"
 #include "ScriptEngine.h"
 #include "ValueConversion.h"
@@ -15,23 +16,6 @@ namespace {
 double evalNumber(ScriptEngine &engine, const char *expression)
 {
     return ValueConversion::toDouble(engine.Eval(QStringLiteral("eval(%1)").arg(QLatin1String(expression))));
-}
-
-// The library loaded the plain way: every definition added again, one engine call
-// each, every time. The loader must leave the engine as this does.
-void loadEverything(ScriptEngine &engine, const QString &lastmode)
-{
-    for (const BuiltinLibrary::Constant &constant : BuiltinLibrary::constants()) {
-        engine.AddCode(QString::fromUtf16(constant.script));
-        engine.Eval(QString::fromUtf16(constant.name));
-    }
-    for (const BuiltinLibrary::Function &function : BuiltinLibrary::functions()) {
-        if (function.script)
-            engine.AddCode(QString::fromUtf16(function.script));
-    }
-    const QString set = BuiltinLibrary::trigonometricSet(lastmode);
-    if (!set.isEmpty())
-        engine.AddCode(set);
 }
 
 // What every library name holds, as text, plus a few values that depend on them.
@@ -202,7 +186,7 @@ TEST(Library, ReloadLeavesTheEngineAsLoadingEverythingAgainDoes)
     for (const Step &step : steps) {
         ++index;
         if (const auto *reload = std::get_if<Reload>(&step)) {
-            loadEverything(reference, QLatin1String(reload->mode));
+            loadLibraryOneByOne(reference, QLatin1String(reload->mode));
             loader.addcodes_default(QLatin1String(reload->mode));
             EXPECT_EQ(fingerprint(engine).toStdString(), fingerprint(reference).toStdString())
                 << "after step " << index;
