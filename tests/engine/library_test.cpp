@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <ostream>
 #include <variant>
 
 namespace {
@@ -49,6 +51,11 @@ struct ModeValue
     double expected;
 };
 
+void PrintTo(const ModeValue &value, std::ostream *out)
+{
+    *out << value.mode << ' ' << value.expression;
+}
+
 class LibraryValues : public ::testing::TestWithParam<ModeValue>
 {
 };
@@ -78,7 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeValue{"D", "quot(-7,2)", -3}, ModeValue{"D", "cbrt(27)", 3},
                       ModeValue{"D", "degs(10,30,36)", 10.51}, ModeValue{"D", "acsch(0)", 0},
                       ModeValue{"D", "xor(6,3)", 5}, ModeValue{"D", "not(0)", -1},
-                      ModeValue{"D", "c_phi", 1.618033988749895}, ModeValue{"D", "sqrt7*sqrt7", 7}));
+                      ModeValue{"D", "c_phi", 1.618033988749895}, ModeValue{"D", "sqrt7*sqrt7", 7}),
+    [](const ::testing::TestParamInfo<ModeValue> &info) {
+        // Readable case names: the mode letter, then the expression's letters and digits.
+        std::string name = info.param.mode;
+        for (const char *c = info.param.expression; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name + '_' + std::to_string(info.index);
+    });
 
 TEST(Library, InverseFunctionsLeaveDegreesMinutesSeconds)
 {
