@@ -1,5 +1,7 @@
 #include "CalcOptions.h"
 
+#include "LanguageChoice.h"
+
 namespace {
 
 bool takeValue(const QStringList &arguments, qsizetype &i, QString *value, QString *error)
@@ -90,6 +92,21 @@ std::optional<CalcOptions> parseCalcOptions(const QStringList &arguments, QStrin
                 return std::nullopt;
             }
             options.timeLimit = std::chrono::milliseconds(qint64(seconds * 1000 + 0.5));
+        } else if (argument == u"--lang") {
+            if (!needValue())
+                return std::nullopt;
+            QString tag = value;
+            tag.replace(u'_', u'-');
+            if (tag.compare(u"zh-TW", Qt::CaseInsensitive) == 0) {
+                options.language = LanguageChoice::TraditionalChinese;
+            } else if (tag.compare(u"zh-CN", Qt::CaseInsensitive) == 0) {
+                options.language = LanguageChoice::SimplifiedChinese;
+            } else if (tag.compare(u"en", Qt::CaseInsensitive) == 0) {
+                options.language = LanguageChoice::English;
+            } else {
+                *error = QStringLiteral("Unknown language \"%1\"; use zh-TW, zh-CN or en.").arg(value);
+                return std::nullopt;
+            }
         } else {
             *error = QStringLiteral("Unknown argument \"%1\"; see vlx-calc --help.").arg(argument);
             return std::nullopt;
@@ -130,11 +147,19 @@ Options:
                           (default on)
       --time-limit SECONDS
                           stop a line whose script runs longer (default 5)
+      --lang zh-TW|zh-CN|en
+                          language of labels and messages: Traditional
+                          Chinese, Simplified Chinese or English (default:
+                          from the locale, LC_ALL, LC_MESSAGES or LANG;
+                          VLX_LANGID=1028, 2052 or 1033 overrides the locale)
   -h, --help              show this help and exit
       --version           show the version and exit
 
 Results that are not finite numbers show as Infinity, -Infinity or NaN in every
 display mode.
+
+A line that fails prints its reason on standard error after the label
+"Warning" in the language in force.
 
 Exit status: 0 when every line was evaluated, 1 when a line failed (its error
 is printed on standard error), 2 on a bad command line.

@@ -16,6 +16,7 @@ struct CalcOptions
     QString angleMode = QStringLiteral("D");
     bool engineeringSymbols = true;
     std::chrono::milliseconds timeLimit{5000};
+    std::optional<int> language;    // --lang; unset: from the locale
     bool showHelp = false;
     bool showVersion = false;
 };

@@ -1,8 +1,11 @@
 #include "CalcSession.h"
 
-CalcSession::CalcSession(const CalcOptions &options)
-    : translateOnly_(options.translateOnly)
+CalcSession::CalcSession(const CalcOptions &options, InterfaceTexts texts)
+    : texts_(std::move(texts))
+    , translateOnly_(options.translateOnly)
 {
+    evaluator_.library().setCommandDescriptions(
+        [this](int index, const QString &traditional) { return texts_.localized(index, traditional); });
     evaluator_.formatter().digittype = options.displayMode;
     evaluator_.formatter().digit = qint16(options.digits);
     evaluator_.setAngleMode(options.angleMode);
@@ -24,7 +27,10 @@ CalcSession::Reply CalcSession::handle(const QString &line)
     case LineEvaluator::Outcome::Kind::Value:
         return {outcome.text, {}};
     case LineEvaluator::Outcome::Kind::Failure:
-        return {{}, outcome.failure};
+    {
+        const QString label = texts_.localized(141, u"警示");
+        return {{}, label.isEmpty() ? outcome.failure : label + QStringLiteral(": ") + outcome.failure};
+    }
     case LineEvaluator::Outcome::Kind::Empty:
     case LineEvaluator::Outcome::Kind::FunctionDefined:
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CalcOptions.h"
+#include "InterfaceTexts.h"
 #include "LineEvaluator.h"
 
 #include <QString>
@@ -9,7 +10,7 @@
 class CalcSession
 {
 public:
-    explicit CalcSession(const CalcOptions &options);
+    CalcSession(const CalcOptions &options, InterfaceTexts texts);
 
     struct Reply
     {
@@ -19,6 +20,7 @@ public:
     Reply handle(const QString &line);
 
 private:
+    InterfaceTexts texts_;
     LineEvaluator evaluator_;
     bool translateOnly_;
 };

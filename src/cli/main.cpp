@@ -1,5 +1,7 @@
 #include "CalcOptions.h"
 #include "CalcSession.h"
+#include "InterfaceTexts.h"
+#include "LanguageChoice.h"
 
 #include <QCoreApplication>
 
@@ -66,6 +68,25 @@ int runInteractive(CalcSession &session)
     return EXIT_SUCCESS;
 }
 
+// The language in force and the component's text table, which lies beside vlx-calc.
+InterfaceTexts interfaceTexts(const CalcOptions &options)
+{
+    int language = options.language.value_or(
+        LanguageChoice::interfaceLanguageFor(LanguageChoice::systemDefaultLangId()).language);
+    if (language == LanguageChoice::Declined)
+        language = LanguageChoice::English;
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/VorlinResource.db");
+    try {
+        return InterfaceTexts(language, TextTable::read(path));
+    } catch (const TextTableError &failure) {
+        // Traditional Chinese texts are built in; the others need the table.
+        if (language != LanguageChoice::TraditionalChinese)
+            std::cerr << "vlx-calc: " << failure.what() << " Labels and messages stay empty until then."
+                      << std::endl;
+        return InterfaceTexts(language, TextTable());
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -87,7 +108,7 @@ int main(int argc, char *argv[])
     }
 
     try {
-        CalcSession session(*options);
+        CalcSession session(*options, interfaceTexts(*options));
         if (!options->expressions.isEmpty())
             return runExpressions(session, options->expressions);
         if (isatty(STDIN_FILENO))

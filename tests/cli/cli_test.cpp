@@ -15,9 +15,11 @@ struct CalcRun
     QString err;
 };
 
-CalcRun runCalc(const QStringList &arguments, const QByteArray &input = {})
+CalcRun runCalc(const QStringList &arguments, const QByteArray &input = {},
+                const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(VLX_CALC_PATH), arguments);
     process.write(input);
     process.closeWriteChannel();
@@ -39,15 +41,50 @@ TEST(VlxCalc, EvaluatesEachExpressionOnALine)
 
 TEST(VlxCalc, AFailingLineGoesToStandardErrorAndSetsTheExitStatus)
 {
-    const CalcRun run = runCalc({QStringLiteral("-e"), QStringLiteral("y+1"), QStringLiteral("-e"), QStringLiteral("1+1")});
+    const CalcRun run = runCalc({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("-e"),
+                                 QStringLiteral("y+1"), QStringLiteral("-e"), QStringLiteral("1+1")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, QStringLiteral("2\n"));
-    EXPECT_EQ(run.err, QStringLiteral("ReferenceError: y is not defined\n"));
+    EXPECT_EQ(run.err, QStringLiteral("Warning: ReferenceError: y is not defined\n"));
 
-    const CalcRun stopped = runCalc({QStringLiteral("--time-limit"), QStringLiteral("0.3"), QStringLiteral("-e"),
+    const CalcRun stopped = runCalc({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--time-limit"), QStringLiteral("0.3"), QStringLiteral("-e"),
                                  QStringLiteral("function s(){for(;;){}}"), QStringLiteral("-e"), QStringLiteral("s()")});
     EXPECT_EQ(stopped.exitCode, 1);
-    EXPECT_EQ(stopped.err, QStringLiteral("script stopped after 0.3 s\n"));
+    EXPECT_EQ(stopped.err, QStringLiteral("Warning: script stopped after 0.3 s\n"));
+}
+
+TEST(VlxCalc, LabelsFollowTheLanguageFromTheOptionOrTheLocale)
+{
+    const QStringList failing{QStringLiteral("-e"), QStringLiteral("y")};
+    const struct
+    {
+        const char *option; // --lang value, or nullptr for none
+        const char *langId; // VLX_LANGID, or nullptr
+        const char *locale; // LANG
+        const char *label;
+    } cases[] = {
+        {"zh-TW", nullptr, "C.UTF-8", "警示"},
+        {"zh-CN", nullptr, "C.UTF-8", "警示"},
+        {"en", "1028", "zh_TW.UTF-8", "Warning"},
+        {nullptr, nullptr, "zh_TW.UTF-8", "警示"},
+        {nullptr, nullptr, "de_DE.UTF-8", "Warning"},
+        {nullptr, "2052", "de_DE.UTF-8", "警示"},
+        {nullptr, "1041", "C.UTF-8", "Warning"},
+    };
+    for (const auto &c : cases) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *variable : {"LC_ALL", "LC_MESSAGES", "VLX_LANGID"})
+            environment.remove(QLatin1String(variable));
+        environment.insert(QStringLiteral("LANG"), QLatin1String(c.locale));
+        if (c.langId)
+            environment.insert(QStringLiteral("VLX_LANGID"), QLatin1String(c.langId));
+        QStringList arguments = failing;
+        if (c.option)
+            arguments << QStringLiteral("--lang") << QLatin1String(c.option);
+        const CalcRun run = runCalc(arguments, {}, environment);
+        EXPECT_EQ(run.err, QString::fromUtf8(c.label) + QStringLiteral(": ReferenceError: y is not defined\n"))
+            << (c.option ? c.option : "-") << " " << (c.langId ? c.langId : "-") << " " << c.locale;
+    }
 }
 
 TEST(VlxCalc, ReadsLinesFromStandardInput)
@@ -80,7 +117,7 @@ TEST(VlxCalc, AngleModeAndHelp)
 TEST(CalcOptions, BadArgumentsAreRefusedWithAReason)
 {
     const char *bad[][2] = {{"--mode", "hex"}, {"--digits", "10"}, {"--digits", "x"}, {"--angle", "Q"},
-                            {"--eng-symbols", "yes"}, {"--time-limit", "0"}, {"--frobnicate", nullptr}};
+                            {"--eng-symbols", "yes"}, {"--time-limit", "0"}, {"--lang", "fr"}, {"--frobnicate", nullptr}};
     for (const auto &arguments : bad) {
         QStringList list{QLatin1String(arguments[0])};
         if (arguments[1])
