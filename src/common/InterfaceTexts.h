@@ -6,9 +6,13 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // The texts of the interface in the language in force. Every place that shows a
 // localised text names its index and its built-in Traditional Chinese text:
 //     texts.localized(141, u"警示")
+// Write both in the call itself: a test checks every such call against the
+// table's source.
 class InterfaceTexts
 {
 public:
@@ -18,6 +22,11 @@ public:
         , table_(std::move(table))
     {
     }
+
+    // A window's load reads its table this way: a table that cannot be read is
+    // reported through the error report under `where` ("frm_cal:Form_Load"), and
+    // nothing is returned, which ends the load there.
+    static std::optional<InterfaceTexts> loadForWindow(int language, const QString &tablePath, QStringView where);
 
     int language() const { return language_; }
     const TextTable &table() const { return table_; }

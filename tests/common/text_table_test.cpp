@@ -1,3 +1,4 @@
+#include "ErrorReport.h"
 #include "InterfaceTexts.h"
 #include "TextTable.h"
 
@@ -128,4 +129,24 @@ TEST(TextTable, UnreadableTablesAreRefusedWithTheirPath)
     sqlite3_exec(db, "CREATE TABLE OTHER (X)", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     EXPECT_TRUE(refusal(noTable).contains(QStringLiteral("CODE")));
+}
+
+TEST(TextTable, AWindowLoadReportsAnUnreadableTableAndStops)
+{
+    const QTemporaryDir dir;
+    QString reported;
+    const ErrorReport::Presenter previous =
+        ErrorReport::setPresenter([&](const QString &, const QString &text) { reported = text; });
+    const QString missing = dir.filePath(QStringLiteral("VorlinResource.db"));
+    EXPECT_FALSE(InterfaceTexts::loadForWindow(LanguageChoice::English, missing, u"frm_cal:Form_Load"));
+    EXPECT_TRUE(reported.startsWith(QStringLiteral("frm_cal:Form_Load"))) << reported;
+    EXPECT_TRUE(reported.contains(missing)) << reported;
+
+    reported.clear();
+    const auto loaded = InterfaceTexts::loadForWindow(LanguageChoice::English,
+                                                      makeTable(dir, "INTEGER", numberedRecords(3)), u"x");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->localized(2, u"二"), QStringLiteral("eng2"));
+    EXPECT_TRUE(reported.isEmpty());
+    ErrorReport::setPresenter(previous);
 }
