@@ -1,0 +1,73 @@
+// Speed of the history file: saving and loading a list of 1,000 typical rows.
+#include "HistoryRecordFile.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int typicalRowCount = 1000;
+
+QList<HistoryRow> typicalRows()
+{
+    const QList<HistoryRow> kinds{
+        {QStringLiteral("2x+sin(30)"), QStringLiteral("2*x+sin(30)"), HistoryCategory::Note},
+        {QStringLiteral("= 4.5"), QStringLiteral("2*x+sin(30)"), HistoryCategory::Expression},
+        {QStringLiteral("定義"), QStringLiteral("f(x)=x^2+3x-1"), HistoryCategory::Define},
+        {QStringLiteral("程式"), QStringLiteral("for(i=0;i<10;i++){s+=i*i}"), HistoryCategory::Program},
+        {QStringLiteral("警告"), QStringLiteral("ReferenceError: y is not defined"), HistoryCategory::Warning},
+        {QStringLiteral("錯誤"), QStringLiteral("2*y+1"), HistoryCategory::Error},
+        {QStringLiteral("系統"), QStringLiteral("start : 2024/05/01 08:30:00"), HistoryCategory::System},
+        {QString(), QStringLiteral("4.7k*2.2u"), HistoryCategory::Expression},
+    };
+    QList<HistoryRow> rows;
+    rows.reserve(typicalRowCount);
+    for (int i = 0; i < typicalRowCount; ++i) {
+        HistoryRow row = kinds.at(i % kinds.size());
+        row.content.append(QStringLiteral(" + %1").arg(i));
+        rows.append(row);
+    }
+    return rows;
+}
+
+void BM_WriteHistory(benchmark::State &state, const char *codePageName)
+{
+    const CodePage codePage(codePageName);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("VorlinHistory.db"));
+    const QList<HistoryRow> rows = typicalRows();
+    for (auto _ : state)
+        HistoryRecordFile::write(path, rows, QStringLiteral("D"), QStringLiteral("12.5"), codePage);
+}
+BENCHMARK_CAPTURE(BM_WriteHistory, utf8, "UTF-8")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WriteHistory, cp950, "CP950")->Unit(benchmark::kMillisecond);
+
+void BM_ReadHistory(benchmark::State &state, const char *codePageName)
+{
+    const CodePage codePage(codePageName);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("VorlinHistory.db"));
+    HistoryRecordFile::write(path, typicalRows(), QStringLiteral("D"), QStringLiteral("12.5"), codePage);
+    for (auto _ : state) {
+        const HistoryFileContents contents = HistoryRecordFile::read(path, codePage);
+        if (contents.rows.size() != typicalRowCount) {
+            state.SkipWithError("the history file did not load whole");
+            break;
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_ReadHistory, utf8, "UTF-8")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadHistory, cp950, "CP950")->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
