@@ -5,7 +5,6 @@
 #include "InputTranslation.h"
 #include "LibraryLoadedOneByOne.h"
 #include "LibraryLoader.h"
-#include "LineEvaluator.h"
 #include "ResultFormatter.h"
 #include "ScriptEngine.h"
 #include "ValueConversion.h"
@@ -116,17 +115,6 @@ void BM_Formatcontrol(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * 24);
 }
 BENCHMARK(BM_Formatcontrol)->Unit(benchmark::kMicrosecond);
-
-// Reload, translate, evaluate, convert, format and keep ans.
-void BM_FullEvaluation(benchmark::State &state)
-{
-    LineEvaluator evaluator;
-    evaluator.evaluate(QStringLiteral("x=3"));
-    const QString line = QStringLiteral("2x+sin(30)");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(evaluator.evaluate(line));
-}
-BENCHMARK(BM_FullEvaluation)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 constexpr int plotSamples = 32769;
 const QString plottedFunction = QStringLiteral("function VLXfunctionFx(x){return 2*x+sin(x)-pow(x,2)/10}");

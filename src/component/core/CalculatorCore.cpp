@@ -1,0 +1,373 @@
+#include "CalculatorCore.h"
+
+#include "EngineeringSymbols.h"
+#include "ErrorReport.h"
+#include "HistoryRecordFile.h"
+#include "ValueConversion.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <exception>
+
+using namespace HistoryCategory;
+using Sound = CalculatorWindow::Sound;
+
+namespace {
+
+bool hasNonAscii(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 127; });
+}
+
+// Keys that continue from a result shown in the input line instead of starting a
+// new line: Enter, the arrows left and right, and the operator keys.
+bool continuesResult(int keyCode, int shift)
+{
+    if (shift == 0) {
+        static constexpr int keys[] = {13, 37, 39, 107, 109, 106, 111, 110, 189, 191};
+        return std::find(std::begin(keys), std::end(keys), keyCode) != std::end(keys);
+    }
+    if (shift == 1) {
+        // Shift itself and the shifted 1 5 6 7 8 9 0 = (! % ^ & * ( ) +)
+        static constexpr int keys[] = {16, 49, 53, 54, 55, 56, 57, 48, 187};
+        return std::find(std::begin(keys), std::end(keys), keyCode) != std::end(keys);
+    }
+    return true;
+}
+
+// The date and time as the system writes them in full: short date, time with seconds.
+QString generalDateTime(const QDateTime &moment)
+{
+    const QLocale locale = QLocale::system();
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(u't'); // no time zone
+    return locale.toString(moment.date(), QLocale::ShortFormat) + u' ' + locale.toString(moment.time(), timeFormat.trimmed());
+}
+
+} // namespace
+
+CalculatorCore::CalculatorCore(InterfaceTexts texts, QObject *parent)
+    : QObject(parent)
+    , texts_(std::move(texts))
+    , actions_(history_, engine_, texts_, relay_, settings)
+    , commands_(history_, actions_, engine_, texts_, relay_, settings)
+{
+    software_title = QStringLiteral("Vorlinex %1.%2").arg(VLX_VERSION_MAJOR).arg(VLX_VERSION_MINOR);
+    engine_.setSoftwareTitle(software_title);
+    engine_.library().setCommandDescriptions(
+        [this](int index, const QString &traditional) { return texts_.localized(index, traditional); });
+    engine_.loadLibrary();
+}
+
+CalculatorCore::~CalculatorCore() = default;
+
+void CalculatorCore::setWindow(CalculatorWindow *window)
+{
+    relay_.target = window ? window : &relay_.none;
+}
+
+void CalculatorCore::setInput(const QString &text, int caret)
+{
+    setInputQuietly(text, caret);
+    emit inputChanged();
+}
+
+void CalculatorCore::setInputQuietly(const QString &text, int caret)
+{
+    inputText_ = text;
+    caret_ = std::clamp(caret, 0, int(text.size()));
+}
+
+void CalculatorCore::setModeLabel(const QString &text)
+{
+    if (modeLabel_ == text)
+        return;
+    modeLabel_ = text;
+    emit modeLabelChanged();
+}
+
+void CalculatorCore::setLastmode(const QString &mode)
+{
+    engine_.setAngleMode(mode);
+}
+
+void CalculatorCore::takeOverAngleMode()
+{
+    if (lastmode().isEmpty()) {
+        setModeLabel(QStringLiteral("VX"));
+        setLastmode(degree_mode);
+    } else {
+        setModeLabel(lastmode());
+    }
+}
+
+void CalculatorCore::keyDown(int keyCode, int shift)
+{
+    try {
+        commonSteps(keyCode, shift);
+    } catch (const std::exception &failure) {
+        const auto *scriptFailure = dynamic_cast<const ScriptFailure *>(&failure);
+        failurePath(scriptFailure ? scriptFailure->description() : QString::fromUtf8(failure.what()));
+    }
+    emit inputChanged();
+}
+
+void CalculatorCore::commonSteps(int keyCode, int shift)
+{
+    if (window().hotKey(keyCode, shift))
+        return;
+    if ((shift == 0 && keyCode != KeyUp && keyCode != KeyDown) || (shift == ControlModifier && keyCode == KeyEnter))
+        recall_index = 0;
+
+    QString line = inputText_;
+    if (line.removeIf([](QChar c) { return c.unicode() < 32; }).size() != inputText_.size())
+        setInputQuietly(line, caret_);
+
+    if (inputText_ == last_result_text && DataCombine && keyCode == KeyEnter) {
+        outputToHost();
+        return;
+    }
+
+    const bool nonAscii = hasNonAscii(inputText_);
+    if (errorsign != u"!" || !error_shown) {
+        const bool systemMessage = inputText_.size() >= 1 && inputText_.startsWith(u'#') && inputText_.endsWith(u'#');
+        if (systemMessage || nonAscii || inputText_.contains(QStringLiteral("start :"))
+            || inputText_.contains(QStringLiteral("quit :")))
+            setInputQuietly({}, 0);
+        if (inputText_ == software_title || keyCode == KeyEscape
+            || (just_evaluated && (shift == 0 || shift == ShiftModifier) && !continuesResult(keyCode, shift)))
+            setInputQuietly({}, 0);
+    } else {
+        error_shown = false;
+        errorsign.clear();
+    }
+
+    if (shift == ShiftModifier)
+        setModeLabel(QStringLiteral("[X]"));
+    else if (shift == ControlModifier)
+        setModeLabel(QStringLiteral("[P]"));
+    else if (!capturing)
+        setModeLabel(errorsign + u' ' + lastmode());
+
+    window().updateInputFont();
+    if (keyCode != KeyUp && keyCode != KeyDown)
+        typed_text = inputText_;
+    if (settings.ifsound && (keyCode > 18 || shift == 0) && keyCode < 128)
+        window().playSound(Sound::Keydown);
+    window().keyActivity();
+    just_evaluated = keyCode == KeyEnter;
+    if (keyCode == KeyEnter)
+        enterSteps(shift);
+}
+
+void CalculatorCore::enterSteps(int shift)
+{
+    engine_.loadLibrary();
+    setModeLabel(lastmode());
+
+    // The command runs before the rows are deselected, so that "clear selected"
+    // finds the rows the user selected.
+    const QString line = inputText_;
+    const SystemCommands::Outcome command = commands_.check_sys_command(line);
+    history_.deselectAll();
+    if (command.quit) {
+        setInputQuietly(command.message.value_or(QString()), 0);
+        emit inputChanged();
+        window().deactivate();
+        return;
+    }
+    if (command.isCommand) {
+        if (command.message)
+            system_msg = *command.message;
+        history_.addRow(texts_.localized(136, u"系統"), line, System);
+        setInputQuietly(system_msg, 0);
+    }
+
+    if (shift == ShiftModifier) {
+        window().plot(line);
+        play(Sound::FxPlotted);
+    } else if (shift == ControlModifier) {
+        const QString translated = engine_.translate(line);
+        if (translated != line)
+            history_.addRow(texts_.localized(137, u"解釋"), translated, Note);
+        history_.addRow(texts_.localized(138, u"程式"), line, Program);
+        engine_.engine().AddCode(translated);
+        play(Sound::ProgramEmbedded);
+    } else if (!command.isCommand && !line.isEmpty()) {
+        if (!evaluateLine(line))
+            return; // refused: no trim, the mark stays
+    }
+
+    history_.trimTo(settings.data_count_max);
+    errorsign.clear();
+    history_.selectTopRow();
+}
+
+bool CalculatorCore::evaluateLine(const QString &line)
+{
+    const QString translated = engine_.translate(line);
+    if (translated != line)
+        history_.addRow(texts_.localized(139, u"解釋"), translated, Note);
+    history_.addRow(QString(), line, Expression);
+
+    const bool definition = CalculatorEngine::isDefinition(line);
+    if (definition) {
+        if (engine_.engineeringAnalysis() && reservedSymbolRefused(line))
+            return false;
+        history_.relabel(1, texts_.localized(140, u"定義"), Define);
+    }
+
+    // One evaluation gives the shown result, last_result_value and ans.
+    const QJSValue value = engine_.evaluate(translated);
+    if (definition && value.isCallable()) {
+        // function NAME(...){...}: the name is now defined; the line stays as typed.
+        setModeLabel(QString(engine_.formatter().modeLetter()) + lastmode());
+        setInputQuietly(line, int(line.size()));
+        return true;
+    }
+    const double number = CalculatorEngine::toDouble(value);
+    setInputQuietly(engine_.format(number), caret_);
+    last_result_text = inputText_;
+    setModeLabel(errorsign == u"!" ? errorsign + u' ' + lastmode()
+                                   : QString(engine_.formatter().modeLetter()) + lastmode());
+    last_result_value = number;
+    if (AutoOutputAfterInput && DataCombine)
+        DataCombine->setProperty("text", inputText_);
+    setInputQuietly(inputText_, int(inputText_.size()));
+    if (history_.row(1).category != Define)
+        engine_.storeAnswer(value);
+    return true;
+}
+
+bool CalculatorCore::reservedSymbolRefused(const QString &line)
+{
+    // Positions counted from 1, as the rule is stated; 0 means "not found".
+    const int p = int(line.indexOf(u'=')) + 1;
+    const auto at = [&](int position) { return position >= 1 && position <= line.size() ? line.at(position - 1) : QChar(); };
+    for (const EngineeringSymbol &entry : engineeringSymbols()) {
+        const int q = int(line.indexOf(entry.symbol)) + 1;
+        if (!(q > 0 && q < p))
+            continue;
+        const bool spacedOut = q > 1 && at(q - 1) == u' ' && p - 1 > q && at(p - 1) == u' ';
+        const bool leading = q == 1 && (p == 2 || at(p - 1) == u' ');
+        if (!spacedOut && !leading)
+            continue;
+
+        errorsign = QStringLiteral("!");
+        error_shown = true;
+        const QString symbol(entry.symbol);
+        const QString message = texts_.localized(192, u"啟用「工程符號解析」時，") + QStringLiteral(" '") + symbol
+            + QStringLiteral("' ") + texts_.localized(193, u"是保留字，無法被定義。") + u'(' + symbol + u'='
+            + entry.power.toString() + u')';
+        history_.addRow(texts_.localized(141, u"警示"), message, Warning);
+        setModeLabel(errorsign + u' ' + lastmode());
+        markRowOfLineAsError();
+        if (settings.autoexpand_as_error)
+            window().expandList();
+        play(Sound::Alert);
+        history_.selectTopRow();
+        emit warned(message);
+        return true;
+    }
+    return false;
+}
+
+void CalculatorCore::markRowOfLineAsError()
+{
+    if (history_.count() > 1)
+        history_.relabel(2, texts_.localized(142, u"錯誤"), Error);
+}
+
+void CalculatorCore::outputToHost()
+{
+    setModeLabel(u'<' + lastmode());
+    cal_output = last_result_value;
+    DataOutput = last_result_value;
+    DataOutputTrigger = true;
+    if (DataCombine)
+        DataCombine->setProperty("text", ValueConversion::plainText(last_result_value));
+    last_result_value = 0;
+    last_result_text.clear();
+    play(Sound::Output);
+}
+
+void CalculatorCore::failurePath(const QString &description)
+{
+    try {
+        if (!inputText_.isEmpty()) {
+            errorsign = QStringLiteral("!");
+            error_shown = true;
+            history_.addRow(texts_.localized(141, u"警示"), description, Warning);
+            setModeLabel(errorsign + u' ' + lastmode());
+            markRowOfLineAsError();
+            if (settings.autoexpand_as_error)
+                window().expandList();
+            play(Sound::Alert);
+            emit warned(description);
+        }
+        history_.selectTopRow();
+    } catch (const std::exception &failure) {
+        ErrorReport::report(u"frm_cal:Text1_KeyDown", QString::fromUtf8(failure.what()));
+    }
+}
+
+void CalculatorCore::data_load()
+{
+    const HistoryFileContents contents = HistoryRecordFile::read(data_path, codePage_);
+    degree_mode = contents.mode;
+    try {
+        engine_.engine().Eval(QStringLiteral("eval(ans=") + contents.ans + u')');
+    } catch (const std::exception &) {
+        // An empty or unreadable ans leaves ans as it was.
+    }
+    if (degree_mode.isEmpty())
+        degree_mode = QStringLiteral("D");
+    for (const HistoryRow &row : contents.rows)
+        history_.appendRow(row);
+
+    if (!contents.complete) {
+        // Keep the damaged file out of reach of the next save, which would
+        // otherwise replace it with the rows read so far.
+        const QString keptAs = HistoryRecordFile::keepAside(data_path);
+        QString description = contents.failure;
+        if (!keptAs.isEmpty())
+            description += QStringLiteral(" The file was kept as %1.").arg(keptAs);
+        ErrorReport::report(u"data_load", description);
+        return;
+    }
+    history_.addRow(texts_.localized(190, u"系統"),
+                    QStringLiteral("start : ") + generalDateTime(QDateTime::currentDateTime()), System);
+    history_.trimTo(settings.data_count_max);
+    if (history_.count() > 3000)
+        askToClearSystemRows();
+}
+
+void CalculatorCore::askToClearSystemRows()
+{
+    const QString question =
+        texts_.localized(202, u"VLX工程計算器歷程清單，閒置資料過多，是否清除其中的系統訊息?");
+    if (!window().askYesNo(question))
+        return;
+    const int removed = history_.removeCategory(System);
+    setInput(texts_.localized(169, u"#已清除列表中") + QString::number(removed) + texts_.localized(170, u"項系統訊息#"));
+}
+
+void CalculatorCore::data_save()
+{
+    QString ans;
+    try {
+        const QJSValue value = engine_.engine().Eval(QStringLiteral("ans"));
+        if (!value.isUndefined())
+            ans = ValueConversion::answerText(value);
+    } catch (const std::exception &) {
+        // No ans to keep.
+    }
+    history_.addRow(texts_.localized(191, u"系統"),
+                    QStringLiteral("quit : ") + generalDateTime(QDateTime::currentDateTime()), System);
+    try {
+        HistoryRecordFile::write(data_path, history_.rows(), lastmode(), ans, codePage_);
+    } catch (const std::exception &failure) {
+        ErrorReport::report(u"data_save", QString::fromUtf8(failure.what()));
+    }
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "CalculatorEngine.h"
+#include "CalculatorSettings.h"
+#include "CalculatorWindow.h"
+#include "CodePage.h"
+#include "HistoryActions.h"
+#include "HistoryModel.h"
+#include "InterfaceTexts.h"
+#include "SystemCommands.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+// The calculator behind the calculator window, without any widget: the input
+// line's text and caret, the mode label, the result and error state, the script
+// engine with its library, the history list and the commands. The window (or
+// vlx-calc) forwards keys to keyDown() and shows what the core holds; the core asks
+// the window for what only a window can do through CalculatorWindow.
+class CalculatorCore : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Virtual key codes and modifier bits of the key handler.
+    enum Key { KeyEnter = 13, KeyShift = 16, KeyEscape = 27, KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40 };
+    enum Modifier { ShiftModifier = 1, ControlModifier = 2, AltModifier = 4 };
+
+    explicit CalculatorCore(InterfaceTexts texts, QObject *parent = nullptr);
+    ~CalculatorCore() override;
+
+    // The window the core asks for sounds, slides, list expansion, plots and
+    // questions; without one, every request is ignored. The window outlives the core
+    // or is detached first.
+    void setWindow(CalculatorWindow *window);
+
+    // The key-down handler of the input line.
+    void keyDown(int keyCode, int shift);
+
+    // The input line as the user left it.
+    void setInput(const QString &text, int caret);
+    void setInput(const QString &text) { setInput(text, int(text.size())); }
+    const QString &inputText() const { return inputText_; }
+    int caret() const { return caret_; }
+    const QString &modeLabel() const { return modeLabel_; }
+    void setModeLabel(const QString &text);
+
+    // The angle mode takes degree_mode the first time the calculator slides out.
+    void takeOverAngleMode();
+
+    // The history file at data_path: load fills the empty list and restores the
+    // angle mode to start in and ans; save adds the quit stamp and writes the list.
+    void data_load();
+    void data_save();
+    QString data_path;
+
+    // Part of every window's state that other parts read and set.
+    CalculatorSettings settings;
+    QString system_msg;
+    QString software_title;
+    QString errorsign;
+    QString last_result_text;
+    double last_result_value = 0;
+    double cal_output = 0;
+    bool error_shown = false;
+    bool just_evaluated = false;
+    bool capturing = false;
+    QString typed_text;
+    int recall_index = 0;
+    QString degree_mode;
+
+    // The host link: a text box of the host (any object with a writable "text"
+    // property) and the output fields.
+    QPointer<QObject> DataCombine;
+    double DataOutput = 0;
+    bool DataOutputTrigger = false;
+    bool AutoOutputAfterInput = false;
+
+    QString lastmode() const { return engine_.angleMode(); }
+    void setLastmode(const QString &mode);
+
+    CalculatorEngine &engine() { return engine_; }
+    HistoryModel &history() { return history_; }
+    const HistoryModel &history() const { return history_; }
+    HistoryActions &actions() { return actions_; }
+    SystemCommands &commands() { return commands_; }
+    const InterfaceTexts &texts() const { return texts_; }
+
+signals:
+    // The input line's text, caret or the mode label changed.
+    void inputChanged();
+    void modeLabelChanged();
+    // An Enter ended in a warning (an evaluation failure or a reserved symbol).
+    void warned(const QString &text);
+
+private:
+    void commonSteps(int keyCode, int shift);
+    void enterSteps(int shift);
+    // False when the line was refused as a definition of a reserved symbol.
+    bool evaluateLine(const QString &line);
+    bool reservedSymbolRefused(const QString &line);
+    void outputToHost();
+    void failurePath(const QString &description);
+    void markRowOfLineAsError();
+    void setInputQuietly(const QString &text, int caret);
+    void askToClearSystemRows();
+    CalculatorWindow &window() { return *window_; }
+    void play(CalculatorWindow::Sound sound) { playIfOn(*window_, settings, sound); }
+
+    // Hands each request to the window in force, so that the parts built with a
+    // reference to it follow a window set later.
+    class WindowRelay final : public CalculatorWindow
+    {
+    public:
+        CalculatorWindow *target = &none;
+        CalculatorWindow none;
+        bool hotKey(int keyCode, int shift) override { return target->hotKey(keyCode, shift); }
+        void playSound(Sound sound) override { target->playSound(sound); }
+        void keyActivity() override { target->keyActivity(); }
+        void updateInputFont() override { target->updateInputFont(); }
+        void expandList() override { target->expandList(); }
+        void retractList() override { target->retractList(); }
+        void lockOut() override { target->lockOut(); }
+        void unlockOut() override { target->unlockOut(); }
+        void lockList() override { target->lockList(); }
+        void unlockList() override { target->unlockList(); }
+        void widen(WidthShare share, int twips) override { target->widen(share, twips); }
+        void openHelp() override { target->openHelp(); }
+        void plot(const QString &line) override { target->plot(line); }
+        void deactivate() override { target->deactivate(); }
+        bool askYesNo(const QString &question) override { return target->askYesNo(question); }
+    };
+
+    InterfaceTexts texts_;
+    CodePage codePage_ = CodePage::fromEnvironment();
+    WindowRelay relay_;
+    CalculatorWindow *window_ = &relay_;
+    CalculatorEngine engine_;
+    HistoryModel history_;
+    HistoryActions actions_;
+    SystemCommands commands_;
+    QString inputText_;
+    int caret_ = 0;
+    QString modeLabel_;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+// What the calculator asks of the window that shows it. The calculator core and its
+// commands decide; the window carries out what only a window can do (timers,
+// animation, sounds, dialogs). Every request has a harmless default, so that a
+// front end without a window (vlx-calc) simply ignores them.
+class CalculatorWindow
+{
+public:
+    enum class Sound {
+        Sharpout = 1, Expand, Keydown, Datacopied, Datapasted, Output, Input, ProgramEmbedded, GotFocus, Alert,
+        Load, Clear, FxPlotted
+    };
+
+    // Widths of the "expand" commands: a fixed width in twips or a share of the screen.
+    enum class WidthShare { Fixed, QuarterScreen, ThirdScreen, HalfScreen, FullScreen };
+
+    virtual ~CalculatorWindow() = default;
+
+    // The hot keys; true when the key was consumed.
+    virtual bool hotKey(int /*keyCode*/, int /*shift*/) { return false; }
+    // Plays a sound slot without waiting (the caller has checked that sound is on).
+    virtual void playSound(Sound) {}
+    // A key was handled in the input line: keep the calculator out, or slide it out.
+    virtual void keyActivity() {}
+    // The input line's text changed in a way that may change its font style.
+    virtual void updateInputFont() {}
+
+    virtual void expandList() {}
+    virtual void retractList() {}
+    // "lock": keep the calculator out (saving the slide-back interval); "unlock" restores it.
+    virtual void lockOut() {}
+    virtual void unlockOut() {}
+    // "lock list": expand and keep the list open (saving the retract time); "unlock list".
+    virtual void lockList() {}
+    virtual void unlockList() {}
+    // Lays the calculator out with a new expanded width and slides it out; the full
+    // screen width first moves the window to the left screen edge.
+    virtual void widen(WidthShare, int /*twips*/) {}
+    // The "help" command: the main menu's about box.
+    virtual void openHelp() {}
+    // Shift+Enter: show `line` as f(x) in the plotter.
+    virtual void plot(const QString & /*line*/) {}
+    // "quit": deactivate the calculator; it closes its windows and saves the history.
+    virtual void deactivate() {}
+    // The question asked when the loaded history holds very many rows; true for Yes.
+    virtual bool askYesNo(const QString & /*question*/) { return false; }
+};
