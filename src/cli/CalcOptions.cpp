@@ -40,7 +40,31 @@ std::optional<CalcOptions> parseCalcOptions(const QStringList &arguments, QStrin
         } else if (argument == u"-e" || argument == u"--expression") {
             if (!needValue())
                 return std::nullopt;
-            options.expressions << value;
+            options.lines.append({value, false});
+        } else if (argument == u"-p" || argument == u"--program") {
+            if (!needValue())
+                return std::nullopt;
+            options.lines.append({value, true});
+        } else if (argument == u"--history") {
+            if (!needValue())
+                return std::nullopt;
+            if (value.isEmpty()) {
+                *error = QStringLiteral("--history needs a file name.");
+                return std::nullopt;
+            }
+            options.historyFile = value;
+        } else if (argument == u"--rows") {
+            options.printRows = true;
+        } else if (argument == u"--limit") {
+            if (!needValue())
+                return std::nullopt;
+            bool ok = false;
+            const int limit = value.toInt(&ok);
+            if (!ok || limit < 1) {
+                *error = QStringLiteral("--limit takes a number of rows from 1, not \"%1\".").arg(value);
+                return std::nullopt;
+            }
+            options.rowLimit = limit;
         } else if (argument == u"--translate") {
             options.translateOnly = true;
         } else if (argument == u"--mode") {
@@ -120,33 +144,50 @@ QString calcHelpText()
     return QStringLiteral(R"(Usage: vlx-calc [OPTION]...
 The VLX engineering calculator in a terminal.
 
-Lines are written in calculator notation: implicit multiplication (2x, 3(4+5)),
+Each line is typed into the calculator's input line and Enter is pressed; what
+the input line then shows is printed: a result, or the message of a system
+command ("functions", "clear error", "reset", "load history", ... ; "commands"
+lists them all). Lines are written in calculator notation: implicit multiplication (2x, 3(4+5)),
 powers with ^ (2^3), postfix factorial and percent (5!, 15%), digit-group commas
 (1,000), engineering suffixes (4.7k, 20m, 3u), the multiplication and division
 signs, and the built-in constants and functions (pi, e, sin, log, fact, bin, ...).
 Definitions stay for the next lines (x=7, function f(x){return x*2}), and ans
 holds the last result.
 
-With -e, each LINE is evaluated in turn and its result printed on a line of its
-own. Without -e, lines are read from standard input: one result line per input
-line when it is not a terminal, an interactive prompt with line editing when it
-is one (leave with Ctrl+D or "quit").
+With -e or -p, each line is entered in turn and its output printed on a line of
+its own. Without them, lines are read from standard input: one output line per
+input line when it is not a terminal, an interactive prompt with line editing
+when it is one (leave with Ctrl+D, "exit" or the command "quit").
+
+A line is entered the way the calculator's input line takes it: a line that
+holds characters outside ASCII is taken for a message and emptied before Enter,
+so write * and / rather than the Unicode multiplication and division signs
+(--translate still shows how they translate).
 
 Options:
-  -e, --expression LINE   evaluate LINE (may be given several times)
+  -e, --expression LINE   enter LINE (may be given several times)
+  -p, --program CODE      enter CODE as a program line, as Ctrl+Enter does:
+                          its definitions stay, nothing is evaluated
       --translate         print each line's translation into script text
                           instead of evaluating it
       --mode MODE         display mode: normal (default), fixed, science or
                           engineering
       --digits N          decimals for fixed, science and engineering (0-9,
                           default 2)
-      --angle R|D|G       angle mode: radians, degrees (default) or grads
+      --angle R|D|G       angle mode: radians, degrees or grads (default: the
+                          history file's, else degrees)
       --eng-symbols on|off
                           read a suffix after a number (Y Z E P T G M k m u
                           n p f a z y) as a power of ten, 4.7k = 4700
                           (default on)
       --time-limit SECONDS
                           stop a line whose script runs longer (default 5)
+      --history FILE      load the history list, the angle mode and ans from
+                          FILE at start and save them there at the end (the
+                          file is created when missing)
+      --rows              at the end, print every history row as category,
+                          label and content separated by tabs, newest first
+      --limit N           keep at most N history rows (default 100)
       --lang zh-TW|zh-CN|en
                           language of labels and messages: Traditional
                           Chinese, Simplified Chinese or English (default:
@@ -159,7 +200,8 @@ Results that are not finite numbers show as Infinity, -Infinity or NaN in every
 display mode.
 
 A line that fails prints its reason on standard error after the label
-"Warning" in the language in force.
+"Warning" in the language in force, as does a definition of an engineering
+symbol (k=5) while --eng-symbols is on.
 
 Exit status: 0 when every line was evaluated, 1 when a line failed (its error
 is printed on standard error), 2 on a bad command line.

@@ -9,11 +9,19 @@
 // What the command line of vlx-calc asks for.
 struct CalcOptions
 {
-    QStringList expressions;        // -e LINE, in order
+    struct Line
+    {
+        QString text;
+        bool program = false; // -p: entered as program code (Ctrl+Enter)
+    };
+    QList<Line> lines;              // -e LINE and -p CODE, in order
     bool translateOnly = false;     // --translate
     QString displayMode = QStringLiteral("normal");
     int digits = 2;
-    QString angleMode = QStringLiteral("D");
+    std::optional<QString> angleMode; // --angle; unset: the history file's, else D
+    QString historyFile;            // --history
+    bool printRows = false;         // --rows
+    std::optional<int> rowLimit;    // --limit
     bool engineeringSymbols = true;
     std::chrono::milliseconds timeLimit{5000};
     std::optional<int> language;    // --lang; unset: from the locale

@@ -1,39 +1,59 @@
 #include "CalcSession.h"
 
 CalcSession::CalcSession(const CalcOptions &options, InterfaceTexts texts)
-    : texts_(std::move(texts))
+    : core_(std::move(texts))
     , translateOnly_(options.translateOnly)
+    , printRows_(options.printRows)
+    , keepsHistory_(!options.historyFile.isEmpty())
 {
-    evaluator_.library().setCommandDescriptions(
-        [this](int index, const QString &traditional) { return texts_.localized(index, traditional); });
-    evaluator_.formatter().digittype = options.displayMode;
-    evaluator_.formatter().digit = qint16(options.digits);
-    evaluator_.setAngleMode(options.angleMode);
-    evaluator_.setEngineeringAnalysis(options.engineeringSymbols);
-    evaluator_.engine().setTimeLimit(options.timeLimit);
+    core_.setWindow(&terminal_);
+    CalculatorEngine &engine = core_.engine();
+    engine.formatter().digittype = options.displayMode;
+    engine.formatter().digit = qint16(options.digits);
+    engine.setEngineeringAnalysis(options.engineeringSymbols);
+    engine.engine().setTimeLimit(options.timeLimit);
+    if (options.rowLimit)
+        core_.settings.data_count_max = *options.rowLimit;
+    if (keepsHistory_) {
+        core_.data_path = options.historyFile;
+        core_.data_load();
+    }
+    if (options.angleMode)
+        core_.degree_mode = *options.angleMode;
+    else if (core_.degree_mode.isEmpty())
+        core_.degree_mode = QStringLiteral("D");
+    // As when the calculator first slides out.
+    core_.takeOverAngleMode();
+
+    QObject::connect(&core_, &CalculatorCore::warned, &core_, [this](const QString &text) { warning_ = text; });
 }
 
-CalcSession::Reply CalcSession::handle(const QString &line)
+CalcSession::Reply CalcSession::handle(const QString &line, bool program)
 {
-    // Control characters never reach the calculator's input line.
-    QString cleaned = line;
-    cleaned.removeIf([](QChar c) { return c.unicode() < 32; });
-
-    if (translateOnly_)
-        return {evaluator_.translate(cleaned), {}};
-
-    const LineEvaluator::Outcome outcome = evaluator_.evaluate(cleaned);
-    switch (outcome.kind) {
-    case LineEvaluator::Outcome::Kind::Value:
-        return {outcome.text, {}};
-    case LineEvaluator::Outcome::Kind::Failure:
-    {
-        const QString label = texts_.localized(141, u"警示");
-        return {{}, label.isEmpty() ? outcome.failure : label + QStringLiteral(": ") + outcome.failure};
+    if (translateOnly_) {
+        QString cleaned = line;
+        cleaned.removeIf([](QChar c) { return c.unicode() < 32; });
+        return {core_.engine().translate(cleaned), {}};
     }
-    case LineEvaluator::Outcome::Kind::Empty:
-    case LineEvaluator::Outcome::Kind::FunctionDefined:
-        break;
+
+    warning_.clear();
+    core_.setInput(line);
+    core_.keyDown(CalculatorCore::KeyEnter, program ? CalculatorCore::ControlModifier : 0);
+    if (!warning_.isEmpty()) {
+        const QString label = core_.texts().localized(141, u"警示");
+        return {{}, label.isEmpty() ? warning_ : label + QStringLiteral(": ") + warning_};
     }
-    return {};
+    return {core_.inputText(), {}};
+}
+
+QString CalcSession::finish()
+{
+    QString rows;
+    if (printRows_) {
+        for (const HistoryRow &row : core_.history().rows())
+            rows += row.category + u'\t' + row.label + u'\t' + row.content + u'\n';
+    }
+    if (keepsHistory_)
+        core_.data_save();
+    return rows;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "CalcOptions.h"
+#include "CalculatorCore.h"
+#include "CalculatorWindow.h"
 #include "InterfaceTexts.h"
-#include "LineEvaluator.h"
 
 #include <QString>
 
-// One vlx-calc run: evaluates (or translates) lines and says what to print.
+// One vlx-calc run: types each line into the calculator core's input line, presses
+// Enter and says what to print. There is no window: its requests are ignored,
+// except that "quit" ends the run.
 class CalcSession
 {
 public:
@@ -17,10 +20,26 @@ public:
         QString output; // for standard output
         QString error;  // for standard error; empty when the line succeeded
     };
-    Reply handle(const QString &line);
+    Reply handle(const QString &line, bool program = false);
+
+    // "quit" was entered: read no further lines.
+    bool quitting() const { return terminal_.deactivated; }
+
+    // The end of the run: the history rows as "category TAB label TAB content"
+    // lines (with --rows), then the history saved (with --history).
+    QString finish();
 
 private:
-    InterfaceTexts texts_;
-    LineEvaluator evaluator_;
+    struct Terminal final : CalculatorWindow
+    {
+        bool deactivated = false;
+        void deactivate() override { deactivated = true; }
+    };
+
+    Terminal terminal_;
+    CalculatorCore core_;
     bool translateOnly_;
+    bool printRows_;
+    bool keepsHistory_;
+    QString warning_;
 };

@@ -28,28 +28,32 @@ bool print(const CalcSession::Reply &reply)
     return true;
 }
 
-int runExpressions(CalcSession &session, const QStringList &lines)
+// Each run* returns true when every line succeeded.
+bool runLines(CalcSession &session, const QList<CalcOptions::Line> &lines)
 {
     bool allGood = true;
-    for (const QString &line : lines)
-        allGood = print(session.handle(line)) && allGood;
-    return allGood ? EXIT_SUCCESS : EXIT_FAILURE;
+    for (const CalcOptions::Line &line : lines) {
+        if (session.quitting())
+            break;
+        allGood = print(session.handle(line.text, line.program)) && allGood;
+    }
+    return allGood;
 }
 
-int runBatch(CalcSession &session)
+bool runBatch(CalcSession &session)
 {
     bool allGood = true;
     std::string line;
-    while (std::getline(std::cin, line)) {
+    while (!session.quitting() && std::getline(std::cin, line)) {
         allGood = print(session.handle(QString::fromStdString(line))) && allGood;
         std::cout.flush();
     }
-    return allGood ? EXIT_SUCCESS : EXIT_FAILURE;
+    return allGood;
 }
 
-int runInteractive(CalcSession &session)
+bool runInteractive(CalcSession &session)
 {
-    for (;;) {
+    while (!session.quitting()) {
         char *raw = readline("vlx> ");
         if (!raw)
             break;
@@ -57,15 +61,13 @@ int runInteractive(CalcSession &session)
         if (!line.trimmed().isEmpty())
             add_history(raw);
         std::free(raw);
-        if (line.trimmed() == u"quit" || line.trimmed() == u"exit")
+        if (line.trimmed() == u"exit")
             break;
-        if (line.isEmpty())
-            continue;
         print(session.handle(line));
         std::cout.flush();
     }
     std::cout << '\n';
-    return EXIT_SUCCESS;
+    return true;
 }
 
 // The language in force and the component's text table, which lies beside vlx-calc.
@@ -109,11 +111,15 @@ int main(int argc, char *argv[])
 
     try {
         CalcSession session(*options, interfaceTexts(*options));
-        if (!options->expressions.isEmpty())
-            return runExpressions(session, options->expressions);
-        if (isatty(STDIN_FILENO))
-            return runInteractive(session);
-        return runBatch(session);
+        bool allGood = true;
+        if (!options->lines.isEmpty())
+            allGood = runLines(session, options->lines);
+        else if (isatty(STDIN_FILENO))
+            allGood = runInteractive(session);
+        else
+            allGood = runBatch(session);
+        std::cout << session.finish().toStdString();
+        return allGood ? EXIT_SUCCESS : EXIT_FAILURE;
     } catch (const std::exception &failure) {
         std::cerr << "vlx-calc: stopped by an internal error (" << failure.what()
                   << "); please report it with the line that caused it." << std::endl;

@@ -3,6 +3,7 @@
 #include "QtPrinting.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -114,10 +115,54 @@ TEST(VlxCalc, AngleModeAndHelp)
         EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
 }
 
+TEST(VlxCalc, DrivesTheCalculatorLikeTheInputLine)
+{
+    const CalcRun run = runCalc({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("-p"),
+                                 QStringLiteral("function sq(a){return a*a}"), QStringLiteral("-e"), QStringLiteral("sq(4)"),
+                                 QStringLiteral("-e"), QStringLiteral("k=5"), QStringLiteral("-e"),
+                                 QStringLiteral("clear error"), QStringLiteral("-e"), QStringLiteral("quit"),
+                                 QStringLiteral("-e"), QStringLiteral("1+1"), QStringLiteral("--rows")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, QStringLiteral("function sq(a){return a*a}\n16\n#Cleared 1 errors from the list#\n#Quitting#\n"
+                                      "system\tSystem\tclear error\n"
+                                      "expression\t\tsq(4)\n"
+                                      "program\tProgram\tfunction sq(a){return a*a}\n"))
+        << "quit ends the run; the rows follow, newest first";
+    EXPECT_EQ(run.err,
+              QStringLiteral("Warning: With engineering symbols on, 'k' is reserved and cannot be defined. (k=10^3)\n"));
+}
+
+TEST(VlxCalc, KeepsItsHistoryInAFile)
+{
+    const QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("history.db"));
+    const QStringList first{QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--history"), file,
+                            QStringLiteral("--angle"), QStringLiteral("R"), QStringLiteral("-e"),
+                            QStringLiteral("x=3"), QStringLiteral("-e"), QStringLiteral("x*4")};
+    EXPECT_EQ(runCalc(first).out, QStringLiteral("3\n12\n"));
+
+    const CalcRun second = runCalc({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--history"), file,
+                                    QStringLiteral("--rows"), QStringLiteral("-e"), QStringLiteral("ans+pi-pi"),
+                                    QStringLiteral("-e"), QStringLiteral("sin(pi/2)"), QStringLiteral("-e"),
+                                    QStringLiteral("load define")});
+    EXPECT_EQ(second.exitCode, 0);
+    const QStringList lines = second.out.split(u'\n');
+    ASSERT_GE(lines.size(), 9) << second.out;
+    EXPECT_EQ(lines.mid(0, 3), (QStringList{QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("3")}))
+        << "ans and the angle mode R came back; load define shows what it loaded";
+    EXPECT_TRUE(lines.at(7).startsWith(QStringLiteral("system\tSystem\tstart : "))) << second.out;
+    EXPECT_TRUE(lines.at(8).startsWith(QStringLiteral("system\tSystem\tquit : "))) << second.out;
+
+    const CalcRun limited = runCalc({QStringLiteral("--history"), file, QStringLiteral("--limit"), QStringLiteral("3"),
+                                     QStringLiteral("--rows"), QStringLiteral("-e"), QStringLiteral("1")});
+    EXPECT_EQ(limited.out.count(u'\n'), 1 + 3) << "the result, then the three rows kept";
+}
+
 TEST(CalcOptions, BadArgumentsAreRefusedWithAReason)
 {
     const char *bad[][2] = {{"--mode", "hex"}, {"--digits", "10"}, {"--digits", "x"}, {"--angle", "Q"},
-                            {"--eng-symbols", "yes"}, {"--time-limit", "0"}, {"--lang", "fr"}, {"--frobnicate", nullptr}};
+                            {"--eng-symbols", "yes"}, {"--time-limit", "0"}, {"--lang", "fr"}, {"--limit", "0"},
+                            {"--history", ""}, {"--frobnicate", nullptr}};
     for (const auto &arguments : bad) {
         QStringList list{QLatin1String(arguments[0])};
         if (arguments[1])
