@@ -1,7 +1,6 @@
 // One Enter in the calculator core, from the key to the history rows.
 #include "CalculatorCore.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -27,12 +26,3 @@ void BM_EnterOneLine(benchmark::State &state)
 BENCHMARK(BM_EnterOneLine)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -9,7 +9,6 @@
 #include "ScriptEngine.h"
 #include "ValueConversion.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -150,12 +149,3 @@ void BM_PlotSamplesDirect(benchmark::State &state)
 BENCHMARK(BM_PlotSamplesDirect)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,7 +1,6 @@
 // Speed of the history file: saving and loading a list of 1,000 typical rows.
 #include "HistoryRecordFile.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -62,12 +61,3 @@ BENCHMARK_CAPTURE(BM_ReadHistory, utf8, "UTF-8")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadHistory, cp950, "CP950")->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -254,29 +254,29 @@ bool CalculatorCore::reservedSymbolRefused(const QString &line)
         if (!spacedOut && !leading)
             continue;
 
-        errorsign = QStringLiteral("!");
-        error_shown = true;
         const QString symbol(entry.symbol);
-        const QString message = texts_.localized(192, u"啟用「工程符號解析」時，") + QStringLiteral(" '") + symbol
-            + QStringLiteral("' ") + texts_.localized(193, u"是保留字，無法被定義。") + u'(' + symbol + u'='
-            + entry.power.toString() + u')';
-        history_.addRow(texts_.localized(141, u"警示"), message, Warning);
-        setModeLabel(errorsign + u' ' + lastmode());
-        markRowOfLineAsError();
-        if (settings.autoexpand_as_error)
-            window().expandList();
-        play(Sound::Alert);
+        raiseWarning(texts_.localized(192, u"啟用「工程符號解析」時，") + QStringLiteral(" '") + symbol
+                     + QStringLiteral("' ") + texts_.localized(193, u"是保留字，無法被定義。") + u'(' + symbol
+                     + u'=' + entry.power.toString() + u')');
         history_.selectTopRow();
-        emit warned(message);
         return true;
     }
     return false;
 }
 
-void CalculatorCore::markRowOfLineAsError()
+void CalculatorCore::raiseWarning(const QString &text)
 {
+    errorsign = QStringLiteral("!");
+    error_shown = true;
+    history_.addRow(texts_.localized(141, u"警示"), text, Warning);
+    setModeLabel(errorsign + u' ' + lastmode());
+    // Row 2 is now the row of the line that failed.
     if (history_.count() > 1)
         history_.relabel(2, texts_.localized(142, u"錯誤"), Error);
+    if (settings.autoexpand_as_error)
+        window().expandList();
+    play(Sound::Alert);
+    emit warned(text);
 }
 
 void CalculatorCore::outputToHost()
@@ -295,17 +295,8 @@ void CalculatorCore::outputToHost()
 void CalculatorCore::failurePath(const QString &description)
 {
     try {
-        if (!inputText_.isEmpty()) {
-            errorsign = QStringLiteral("!");
-            error_shown = true;
-            history_.addRow(texts_.localized(141, u"警示"), description, Warning);
-            setModeLabel(errorsign + u' ' + lastmode());
-            markRowOfLineAsError();
-            if (settings.autoexpand_as_error)
-                window().expandList();
-            play(Sound::Alert);
-            emit warned(description);
-        }
+        if (!inputText_.isEmpty())
+            raiseWarning(description);
         history_.selectTopRow();
     } catch (const std::exception &failure) {
         ErrorReport::report(u"frm_cal:Text1_KeyDown", QString::fromUtf8(failure.what()));

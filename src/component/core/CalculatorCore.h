@@ -104,7 +104,8 @@ private:
     bool reservedSymbolRefused(const QString &line);
     void outputToHost();
     void failurePath(const QString &description);
-    void markRowOfLineAsError();
+    // Marks the error: the warning row, the line's row relabelled, the alert.
+    void raiseWarning(const QString &text);
     void setInputQuietly(const QString &text, int caret);
     void askToClearSystemRows();
     CalculatorWindow &window() { return *window_; }
