@@ -1,0 +1,486 @@
+#include "Registry.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLatin1String>
+#include <QLocale>
+#include <QSaveFile>
+#include <QStringList>
+#include <QTime>
+
+#include <sys/file.h>
+
+#include <cerrno>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+#include <variant>
+
+// The store file, UTF-8, one line per value:
+//
+//   VLXi_left=int:1234         values of the root key come before any key line
+//   [brindlework]              a key; keys without values are kept too
+//   VLXi_alarmfile=text:/home/me/ring.wav
+//
+// Texts and names escape "\" "\n" "\r" with a backslash; names also escape "="
+// and a leading "[", ";" or "#", which would otherwise start a key or comment line.
+// The type tag keeps a text that looks like a number apart from an integer.
+// A value without either tag ("VLXi_shutdown=1", as another program or a person
+// may write it) reads by the typing rules of WriteValue; an "int:" that is no
+// 32-bit integer reads as missing.
+
+namespace basRegistry {
+
+namespace {
+
+constexpr QChar KeySeparator = u'\\';
+constexpr QLatin1String IntegerTag("int:");
+constexpr QLatin1String TextTag("text:");
+
+// A value in a form this module does not write; kept as found, so a rewrite
+// does not lose it.
+struct ForeignValue
+{
+    QString stored;
+};
+
+using Value = std::variant<qint32, QString, ForeignValue>;
+using Values = std::map<QString, Value>;
+// Key path -> its values; "" is the root. Every key's parents are present too,
+// so a lookup answers whether a key exists.
+using Store = std::map<QString, Values>;
+
+QString storeFolder()
+{
+    // Unset, empty and relative all mean the default, as XDG asks.
+    const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    QString folder = QDir::isAbsolutePath(configHome) ? configHome
+                                                       : QDir::homePath() + QStringLiteral("/.config");
+    return folder.append(QStringLiteral("/brindlework"));
+}
+
+QString storeFileIn(const QString &folder)
+{
+    return folder + QStringLiteral("/registry.conf");
+}
+
+// "a\\\\b\\" names the same key as "a\\b".
+QString canonicalPath(QStringView keyPath)
+{
+    QStringList parts;
+    for (const QStringView part : keyPath.split(KeySeparator, Qt::SkipEmptyParts))
+        parts.append(part.toString());
+    return parts.join(KeySeparator);
+}
+
+// Nothing for a path that cannot be a key: a line break would split its key line.
+std::optional<QString> keyFromPath(const QString &keyPath)
+{
+    if (keyPath.contains(u'\n') || keyPath.contains(u'\r'))
+        return std::nullopt;
+    return canonicalPath(keyPath);
+}
+
+QString joinedPath(const QString &parent, const QString &child)
+{
+    return parent.isEmpty() ? child : parent + KeySeparator + child;
+}
+
+// True when the key was new.
+bool addKeyWithParents(Store &store, QString path)
+{
+    const bool added = store.try_emplace(path).second;
+    // Stops at the first parent already there: its own parents are there as well.
+    for (bool parentAdded = added; parentAdded && !path.isEmpty();) {
+        const qsizetype cut = path.lastIndexOf(KeySeparator);
+        path = cut < 0 ? QString() : path.left(cut);
+        parentAdded = store.try_emplace(path).second;
+    }
+    return added;
+}
+
+bool hasSubkeys(const Store &store, const QString &path)
+{
+    const QString prefix = path + KeySeparator;
+    const auto next = store.lower_bound(prefix);
+    return next != store.end() && next->first.startsWith(prefix);
+}
+
+QString escaped(QStringView text, bool isName)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\n') {
+            out.append(QLatin1String("\\n"));
+        } else if (c == u'\r') {
+            out.append(QLatin1String("\\r"));
+        } else {
+            const bool lineStart = i == 0 && (c == u'[' || c == u';' || c == u'#');
+            if (c == u'\\' || (isName && (c == u'=' || lineStart)))
+                out.append(u'\\');
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+QString unescaped(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\\' || i + 1 == text.size()) {
+            out.append(text[i]);
+            continue;
+        }
+        const QChar next = text[++i];
+        out.append(next == u'n' ? QChar(u'\n') : next == u'r' ? QChar(u'\r') : next);
+    }
+    return out;
+}
+
+// Where the name ends: the first "=" that is not escaped; -1 when there is none.
+qsizetype nameEnd(QStringView line)
+{
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == u'\\')
+            ++i;
+        else if (line[i] == u'=')
+            return i;
+    }
+    return -1;
+}
+
+Value parsedValue(QStringView stored)
+{
+    if (stored.startsWith(IntegerTag)) {
+        bool ok = false;
+        const int number = stored.mid(IntegerTag.size()).toInt(&ok);
+        if (ok)
+            return number;
+    } else if (stored.startsWith(TextTag)) {
+        return unescaped(stored.mid(TextTag.size()));
+    }
+    return ForeignValue{stored.toString()};
+}
+
+QString storedForm(const Value &value)
+{
+    if (const auto *number = std::get_if<qint32>(&value))
+        return QString(IntegerTag).append(QString::number(*number));
+    if (const auto *text = std::get_if<QString>(&value))
+        return QString(TextTag).append(escaped(*text, false));
+    return std::get<ForeignValue>(value).stored;
+}
+
+// Lenient: a line that is neither a key, a value, a comment nor blank is skipped.
+Store parsedStore(const QString &content)
+{
+    Store store{{QString(), Values()}};
+    QString key;
+    for (QStringView line : content.split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        if (line.size() >= 2 && line.startsWith(u'[') && line.endsWith(u']')) {
+            key = canonicalPath(line.mid(1, line.size() - 2));
+            addKeyWithParents(store, key);
+            continue;
+        }
+        const qsizetype equals = nameEnd(line);
+        if (equals >= 0)
+            store[key].insert_or_assign(unescaped(line.left(equals)), parsedValue(line.mid(equals + 1)));
+    }
+    return store;
+}
+
+QByteArray serialized(const Store &store)
+{
+    QString out = QStringLiteral("; Per-user settings, rewritten whole on every change.\n");
+    for (const auto &[key, values] : store) {
+        if (!key.isEmpty()) // the root sorts first and needs no key line
+            out.append(u'\n').append(u'[').append(key).append(QLatin1String("]\n"));
+        for (const auto &[name, value] : values)
+            out.append(escaped(name, true)).append(u'=').append(storedForm(value)).append(u'\n');
+    }
+    return out.toUtf8();
+}
+
+// A missing file is an empty store; nothing when the file is there but unreadable.
+std::optional<Store> loadStore(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return Store{{QString(), Values()}};
+    QFile file(fileName);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return parsedStore(QString::fromUtf8(bytes));
+}
+
+bool saveStore(const QString &fileName, const Store &store)
+{
+    // QSaveFile replaces the file in one rename, so a reader or a crash never
+    // sees half a store.
+    QSaveFile file(fileName);
+    const QByteArray bytes = serialized(store);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+// Serialises the read-modify-write cycles of all processes and threads. flock
+// rather than a lock file with a process id: the kernel drops the lock with the
+// descriptor, so a crashed writer never leaves a stale lock behind.
+class StoreLock
+{
+public:
+    explicit StoreLock(const QString &lockFileName) : file_(lockFileName)
+    {
+        if (!file_.open(QIODevice::ReadWrite))
+            return;
+        int result = 0;
+        do
+            result = ::flock(file_.handle(), LOCK_EX);
+        while (result != 0 && errno == EINTR);
+        locked_ = result == 0;
+    }
+
+    bool locked() const { return locked_; }
+
+private:
+    QFile file_;
+    bool locked_ = false;
+};
+
+// Re-reads the store under the lock, so that values others wrote meanwhile are
+// kept, applies change and saves when change reports that it changed something.
+// True when a change was saved.
+bool modifyStore(const std::function<bool(Store &)> &change)
+{
+    const QString folder = storeFolder();
+    if (!QDir().mkpath(folder))
+        return false;
+    const QString fileName = storeFileIn(folder);
+    const StoreLock lock(fileName + QStringLiteral(".lock"));
+    if (!lock.locked())
+        return false;
+    std::optional<Store> store = loadStore(fileName);
+    return store && change(*store) && saveStore(fileName, *store);
+}
+
+bool isNumberType(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Bool:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isDateOrTime(int typeId)
+{
+    return typeId == QMetaType::QDateTime || typeId == QMetaType::QDate || typeId == QMetaType::QTime;
+}
+
+// Nothing for a value with no text form.
+std::optional<QString> textOf(const QVariant &value)
+{
+    const QLocale locale = QLocale::system();
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return locale.toString(value.toDateTime(), QLocale::ShortFormat);
+    case QMetaType::QDate:
+        return locale.toString(value.toDate(), QLocale::ShortFormat);
+    case QMetaType::QTime:
+        return locale.toString(value.toTime(), QLocale::ShortFormat);
+    case QMetaType::Bool:
+        return QString(value.toBool() ? u'1' : u'0');
+    default:
+        break;
+    }
+    if (!value.isValid()) // a missing value read back and written again stays empty
+        return QString();
+    QVariant text = value;
+    if (!text.convert(QMetaType::fromType<QString>()))
+        return std::nullopt;
+    return text.toString();
+}
+
+std::optional<double> numberOf(const QVariant &value, const QString &text)
+{
+    if (isNumberType(value.typeId()))
+        return value.toDouble();
+    if (isDateOrTime(value.typeId()))
+        return std::nullopt;
+    bool ok = false;
+    const double number = text.toDouble(&ok); // ignores surrounding white space
+    if (!ok || !std::isfinite(number)) // QString::toDouble accepts "inf" and "nan"
+        return std::nullopt;
+    return number;
+}
+
+double roundHalfToEven(double number)
+{
+    const double down = std::floor(number);
+    if (number - down != 0.5)
+        return std::round(number);
+    return std::fmod(down, 2.0) == 0.0 ? down : down + 1.0;
+}
+
+// Nothing when the number is beyond 32 bits: the caller then keeps its text,
+// which loses nothing, where clamping would store a different setting.
+std::optional<qint32> nearestInt32(double number)
+{
+    if (!std::isfinite(number))
+        return std::nullopt;
+    const double rounded = roundHalfToEven(number);
+    if (rounded < std::numeric_limits<qint32>::min() || rounded > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(rounded); // -0.0 becomes 0
+}
+
+// Only spaces: tabs and line breaks at the ends are content.
+QString withoutOuterSpaces(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && text[first] == u' ')
+        ++first;
+    while (end > first && text[end - 1] == u' ')
+        --end;
+    return text.mid(first, end - first);
+}
+
+std::optional<Value> storedValue(const QVariant &value, bool forceText)
+{
+    const std::optional<QString> text = textOf(value);
+    if (!text)
+        return std::nullopt;
+    if (!forceText) {
+        if (const std::optional<double> number = numberOf(value, *text)) {
+            if (const std::optional<qint32> integer = nearestInt32(*number))
+                return *integer;
+        }
+    }
+    return withoutOuterSpaces(*text);
+}
+
+QVariant missing()
+{
+    return QString();
+}
+
+QVariant readable(const Value &value)
+{
+    if (const auto *number = std::get_if<qint32>(&value))
+        return *number;
+    if (const auto *text = std::get_if<QString>(&value))
+        return *text;
+    const QString &stored = std::get<ForeignValue>(value).stored;
+    if (stored.startsWith(IntegerTag)) // a broken integer
+        return missing();
+    const std::optional<Value> typed = storedValue(stored, false);
+    return typed ? readable(*typed) : missing();
+}
+
+} // namespace
+
+QVariant ReadValue(const QString &keyPath, const QString &valueName)
+{
+    const std::optional<QString> key = keyFromPath(keyPath);
+    const std::optional<Store> store = key ? loadStore(storeFileIn(storeFolder())) : std::nullopt;
+    if (!store)
+        return missing();
+    const auto values = store->find(*key);
+    if (values == store->end())
+        return missing();
+    const auto value = values->second.find(valueName);
+    return value == values->second.end() ? missing() : readable(value->second);
+}
+
+void WriteValue(const QString &keyPath, const QString &valueName, const QVariant &value, bool forceText)
+{
+    const std::optional<QString> key = keyFromPath(keyPath);
+    const std::optional<Value> stored = storedValue(value, forceText);
+    if (!key || !stored)
+        return;
+    modifyStore([&](Store &store) {
+        addKeyWithParents(store, *key);
+        store[*key].insert_or_assign(valueName, *stored);
+        return true;
+    });
+}
+
+bool KeyExists(const QString &keyPath)
+{
+    const std::optional<QString> key = keyFromPath(keyPath);
+    const std::optional<Store> store = key ? loadStore(storeFileIn(storeFolder())) : std::nullopt;
+    return store && store->contains(*key);
+}
+
+void CreateKey(const QString &keyPath)
+{
+    if (const std::optional<QString> key = keyFromPath(keyPath))
+        modifyStore([&](Store &store) { return addKeyWithParents(store, *key); });
+}
+
+void DeleteValue(const QString &keyPath, const QString &valueName)
+{
+    const std::optional<QString> key = keyFromPath(keyPath);
+    if (!key)
+        return;
+    modifyStore([&](Store &store) {
+        const auto values = store.find(*key);
+        return values != store.end() && values->second.erase(valueName) > 0;
+    });
+}
+
+bool DeleteKey(const QString &keyPath, const QString &subkeyName)
+{
+    const std::optional<QString> parent = keyFromPath(keyPath);
+    const std::optional<QString> child = keyFromPath(subkeyName);
+    if (!parent || !child || child->isEmpty()) // an empty name would be the key itself
+        return false;
+    const QString target = joinedPath(*parent, *child);
+    return modifyStore([&](Store &store) {
+        const auto found = store.find(target);
+        if (found == store.end() || hasSubkeys(store, target))
+            return false;
+        store.erase(found);
+        return true;
+    });
+}
+
+bool equalsNumber(const QVariant &read, qint32 number)
+{
+    if (read.typeId() == QMetaType::Int)
+        return read.toInt() == number;
+    if (read.typeId() != QMetaType::QString)
+        return false;
+    bool ok = false;
+    const double value = read.toString().toDouble(&ok);
+    return ok && value == number;
+}
+
+} // namespace basRegistry

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// The per-user settings store. It is shaped like a registry: keys named by
+// backslash paths ("brindlework", "brindlework\\sub") hold named values, each a
+// 32-bit integer or a text. Everything lives in one file,
+// $XDG_CONFIG_HOME/brindlework/registry.conf (~/.config when XDG_CONFIG_HOME is
+// unset, empty or relative), read afresh by every call. Names are
+// case-sensitive, as everywhere else in the file system.
+//
+// Nothing is reported or thrown: a failed read gives the empty text, a failed
+// write leaves the store as it was. Several processes and threads may write at
+// once without losing each other's values.
+namespace basRegistry {
+
+// A stored integer as qint32 (QMetaType::Int), stored text as QString, and the
+// empty QString when the key or the value is missing, the stored value is broken,
+// or the store cannot be read. A value that another program or a person put in
+// the file without a type reads by the typing rules of WriteValue.
+QVariant ReadValue(const QString &keyPath, const QString &valueName);
+
+// Creates the key (and missing parents) and stores the value:
+// - a number, or text that reads as a number in C-locale form ("0042", " 1e3 "),
+//   as the nearest 32-bit integer, halves going to the even neighbour;
+//   a bool as 1 or 0;
+// - a number beyond the 32-bit range as its text, so nothing is silently changed;
+// - QDateTime, QDate and QTime as text in the system's short format;
+// - anything else as its text without leading and trailing spaces.
+// forceText stores the text form even of numbers (a bool as "1" or "0").
+// A value with no text form (a list, say) is not written.
+void WriteValue(const QString &keyPath, const QString &valueName, const QVariant &value,
+                bool forceText = false);
+
+bool KeyExists(const QString &keyPath);
+
+// Creates the key and any missing parents.
+void CreateKey(const QString &keyPath);
+
+void DeleteValue(const QString &keyPath, const QString &valueName);
+
+// Deletes keyPath\subkeyName with its values. False when either key is missing,
+// when the subkey still has subkeys of its own (a whole tree never goes by
+// accident), or when the store cannot be written.
+bool DeleteKey(const QString &keyPath, const QString &subkeyName);
+
+// Whether a ReadValue result is this number: a stored integer of that value, or a
+// text that reads as exactly that number. The empty text (a missing value) equals
+// no number.
+bool equalsNumber(const QVariant &read, qint32 number);
+
+} // namespace basRegistry
