@@ -29,7 +29,7 @@ public:
     enum Key { KeyEnter = 13, KeyShift = 16, KeyEscape = 27, KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40 };
     enum Modifier { ShiftModifier = 1, ControlModifier = 2, AltModifier = 4 };
 
-    explicit CalculatorCore(InterfaceTexts texts, QObject *parent = nullptr);
+    explicit CalculatorCore(InterfaceTexts texts = InterfaceTexts(), QObject *parent = nullptr);
     ~CalculatorCore() override;
 
     // The window the core asks for sounds, slides, list expansion, plots and
@@ -83,11 +83,14 @@ public:
     void setLastmode(const QString &mode);
 
     CalculatorEngine &engine() { return engine_; }
+    const CalculatorEngine &engine() const { return engine_; }
     HistoryModel &history() { return history_; }
     const HistoryModel &history() const { return history_; }
     HistoryActions &actions() { return actions_; }
     SystemCommands &commands() { return commands_; }
     const InterfaceTexts &texts() const { return texts_; }
+    // The interface language and its texts, read when the window loads.
+    void setTexts(InterfaceTexts texts) { texts_ = std::move(texts); }
 
 signals:
     // The input line's text, caret or the mode label changed.

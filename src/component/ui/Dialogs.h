@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+// The message boxes the calculator shows, behind one seam so that tests can
+// answer them without a person.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+    // An information box with Yes and No; true for Yes.
+    virtual bool question(const QString &title, const QString &text) = 0;
+    // An information box with OK.
+    virtual void inform(const QString &title, const QString &text) = 0;
+    virtual void openUrl(const QUrl &url) = 0;
+};
+
+// Qt's message boxes and the desktop's web browser.
+class MessageBoxDialogs final : public Dialogs
+{
+public:
+    bool question(const QString &title, const QString &text) override;
+    void inform(const QString &title, const QString &text) override;
+    void openUrl(const QUrl &url) override;
+};
+
+// The error report as a message box titled "Vorlin" with Cancel, Try Again and
+// Continue, and a line on standard error. After the box the work carries on.
+void installMessageBoxErrorReport();
