@@ -1,0 +1,264 @@
+#include "PopupMenu.h"
+
+#include "InterfaceTexts.h"
+
+#include <vector>
+
+using namespace HistoryCategory;
+
+namespace {
+
+// One entry as a set lays it out; a caption "-" makes a separator.
+struct Item
+{
+    QString caption;
+    bool enabled = true;
+    bool visible = true;
+};
+
+Item separator(bool visible = true)
+{
+    return {QStringLiteral("-"), true, visible};
+}
+
+// Entry 0 carries the marker; every other entry starts hidden, enabled and
+// without a caption, so that entries a set does not list stay out of sight.
+PopupMenuSet emptySet(QChar marker)
+{
+    PopupMenuSet set{marker, {}};
+    set.entries[0].caption = QString(marker);
+    return set;
+}
+
+// Lays `items` out on consecutive entries from `first` on.
+void place(PopupMenuSet &set, int first, const std::vector<Item> &items)
+{
+    int index = first;
+    for (const Item &item : items) {
+        MenuEntry &entry = set.entries.at(index++);
+        entry.caption = item.caption;
+        entry.visible = item.visible;
+        entry.enabled = item.enabled;
+        entry.separator = item.caption == QLatin1String("-");
+    }
+}
+
+// Sets A and C offer the same entries under texts of their own, in this order:
+// clear all, clear warnings, errors, system messages, expressions, definitions,
+// programs, load definitions, expressions, programs, the whole history.
+using AllRowsCaptions = std::array<QString, 11>;
+
+PopupMenuSet allRowsSet(QChar marker, const AllRowsCaptions &caption, const PresenceFlags &p)
+{
+    const bool setC = marker == u'C';
+    // Set C also offers "load all expressions" when only note rows are there; the
+    // load then finds nothing to take and reports 0.
+    const bool loadExpressions = p.expression.present || (setC && p.note.present);
+    std::vector<Item> items{{caption[0], p.anyPresent()}};
+    if (setC)
+        items.push_back(separator());
+    items.insert(items.end(), {
+                                  {caption[1], p.warning.present},
+                                  {caption[2], p.error.present || p.warning.present},
+                                  {caption[3], p.system.present},
+                                  {caption[4], p.expression.present || p.note.present},
+                                  {caption[5], p.define.present},
+                                  {caption[6], p.program.present},
+                                  separator(),
+                                  {caption[7], p.define.present},
+                                  {caption[8], loadExpressions},
+                                  {caption[9], p.program.present},
+                                  {caption[10], p.expression.present || p.define.present || p.program.present},
+                              });
+    PopupMenuSet set = emptySet(marker);
+    // Set C keeps entries 1 to 4 hidden.
+    place(set, setC ? 5 : 1, items);
+    return set;
+}
+
+} // namespace
+
+bool PresenceFlags::anyPresent() const
+{
+    return warning.present || error.present || system.present || expression.present || note.present
+        || define.present || program.present;
+}
+
+bool PresenceFlags::anySelected() const
+{
+    return warning.selected || error.selected || system.selected || expression.selected || note.selected
+        || define.selected || program.selected;
+}
+
+PresenceFlags pop_Prepare(const HistoryModel &list, bool checkSelected)
+{
+    struct Scan
+    {
+        const QString &category;
+        CategoryPresence PresenceFlags::*flags;
+    };
+    const std::array<Scan, 7> scans{{
+        {Warning, &PresenceFlags::warning},
+        {Error, &PresenceFlags::error},
+        {System, &PresenceFlags::system},
+        {Expression, &PresenceFlags::expression},
+        {Note, &PresenceFlags::note},
+        {Define, &PresenceFlags::define},
+        {Program, &PresenceFlags::program},
+    }};
+    PresenceFlags result;
+    for (const Scan &scan : scans) {
+        CategoryPresence &flags = result.*scan.flags;
+        for (int position = 1; position <= list.count(); ++position) {
+            if (list.row(position).category != scan.category)
+                continue;
+            flags.present = true;
+            if (!checkSelected)
+                break;
+            if (list.isSelected(position)) {
+                flags.selected = true;
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+PopupMenuSet buildSetA(const HistoryModel &list, const InterfaceTexts &texts)
+{
+    const AllRowsCaptions captions{
+        texts.localized(48, u"全部清除(&T)"),
+        texts.localized(49, u"清除所有警示項(&W)"),
+        texts.localized(50, u"清除所有錯誤項(&E)"),
+        texts.localized(51, u"清除所有系統項(&S)"),
+        texts.localized(52, u"清除所有算式項(&A)"),
+        texts.localized(53, u"清除所有定義項(&D)"),
+        texts.localized(54, u"清除所有程式項(&P)"),
+        texts.localized(55, u"載入所有定義項(&L)"),
+        texts.localized(56, u"載入所有算式項(&M)"),
+        texts.localized(57, u"載入所有程式項(&N)"),
+        texts.localized(58, u"載入所有歷程(&H)"),
+    };
+    return allRowsSet(u'A', captions, pop_Prepare(list, false));
+}
+
+PopupMenuSet buildSetC(const HistoryModel &list, const InterfaceTexts &texts)
+{
+    const AllRowsCaptions captions{
+        texts.localized(74, u"全部清除(&T)"),
+        texts.localized(75, u"清除所有警示項(&W)"),
+        texts.localized(76, u"清除所有錯誤項(&E)"),
+        texts.localized(77, u"清除所有系統項(&S)"),
+        texts.localized(78, u"清除所有算式項(&A)"),
+        texts.localized(79, u"清除所有定義項(&D)"),
+        texts.localized(80, u"清除所有程式項(&P)"),
+        texts.localized(81, u"載入所有定義項(&L)"),
+        texts.localized(82, u"載入所有算式項(&M)"),
+        texts.localized(83, u"載入所有程式項(&N)"),
+        texts.localized(84, u"載入所有歷程(&H)"),
+    };
+    return allRowsSet(u'C', captions, pop_Prepare(list, false));
+}
+
+PopupMenuSet buildSetB(const HistoryModel &list, const InterfaceTexts &texts, int menuRow)
+{
+    const PresenceFlags p = pop_Prepare(list, true);
+    const HistoryRow &row = list.row(menuRow);
+    const bool loadable =
+        row.category == Expression || row.category == Define || row.category == Note || row.category == Program;
+    PopupMenuSet set = emptySet(u'B');
+    place(set, 1,
+          {
+              {row.label + QStringLiteral("  ") + row.content, false},
+              separator(),
+              {texts.localized(59, u"清除此一項(&I)")},
+              {texts.localized(60, u"載入此一項(&J)"), loadable},
+              {texts.localized(194, u"將此一項加到啟動程式表(&T)"), loadable},
+              separator(),
+              {texts.localized(61, u"清除所選各項(&C)"), p.anySelected()},
+              {texts.localized(62, u"清除所選中警示項(&W)"), p.warning.selected},
+              {texts.localized(63, u"清除所選中錯誤項(&E)"), p.error.selected || p.warning.selected},
+              {texts.localized(64, u"清除所選中系統項(&S)"), p.system.selected},
+              {texts.localized(65, u"清除所選中算式項(&A)"), p.expression.selected || p.note.selected},
+              {texts.localized(66, u"清除所選中定義項(&D)"), p.define.selected},
+              {texts.localized(67, u"清除所選中程式項(&P)"), p.program.selected},
+              separator(),
+              {texts.localized(68, u"載入所選中定義項(&L)"), p.define.selected},
+              {texts.localized(69, u"載入所選中算式項(&M)"), p.expression.selected || p.note.selected},
+              {texts.localized(70, u"載入所選中程式項(&N)"), p.program.selected},
+              {texts.localized(71, u"載入所選中所有歷程(&H)"),
+               p.expression.selected || p.define.selected || p.program.selected},
+          });
+    set.entries[1].checked = true;
+    return set;
+}
+
+PopupMenuSet buildSetF(const InterfaceTexts &texts, const MainSetInfo &info)
+{
+    const bool host = info.hostHasSettingsWindow;
+    PopupMenuSet set = emptySet(u'F');
+    place(set, 1,
+          {
+              {info.softwareTitle + u'.' + info.revision},
+              separator(),
+              {texts.localized(41, u"待命(&S)")},
+              {.caption = texts.localized(203, u"最小化(&M)"), .visible = host},
+              separator(host),
+              {texts.localized(42, u"重置程式與定義(&R)")},
+              {texts.localized(43, u"啟動載入程式表(&T)")},
+              {texts.localized(195, u"簡易函數繪製板(&P)")},
+              separator(),
+              {texts.localized(44, u"指令清單(&D)")},
+              {texts.localized(45, u"函數清單(&F)")},
+              {texts.localized(46, u"常數清單(&C)")},
+              separator(),
+              {.caption = texts.localized(204, u"環境設定(&E)"), .visible = host},
+              {.caption = texts.localized(205, u"操作手冊與更新(&U)"), .visible = host},
+          });
+    // Entry 16 has no place in the main set.
+    place(set, 17, {separator(host), {texts.localized(47, u"結束(&Q)")}});
+    return set;
+}
+
+MenuAction actionOf(QChar marker, int index)
+{
+    using enum MenuAction;
+    using Actions = std::array<MenuAction, PopupMenuSet::entryCount>;
+    // Entry by entry from 0; separators and titles do nothing.
+    static constexpr Actions setA{
+        None,
+        ClearAll, ClearAllWarning, ClearAllError, ClearAllSystem, ClearAllExpression, ClearAllDefine, ClearAllProgram,
+        None,
+        LoadAllDefine, LoadAllExpression, LoadAllProgram, LoadAllHistory,
+    };
+    static constexpr Actions setB{
+        None, None, None,
+        ClearThis, LoadThis, AddToStartupTable,
+        None,
+        ClearSelected, ClearSelectedWarning, ClearSelectedError, ClearSelectedSystem, ClearSelectedExpression,
+        ClearSelectedDefine, ClearSelectedProgram,
+        None,
+        LoadSelectedDefine, LoadSelectedExpression, LoadSelectedProgram, LoadSelectedHistory,
+    };
+    static constexpr Actions setC{
+        None, None, None, None, None,
+        ClearAll,
+        None,
+        ClearAllWarning, ClearAllError, ClearAllSystem, ClearAllExpression, ClearAllDefine, ClearAllProgram,
+        None,
+        LoadAllDefine, LoadAllExpression, LoadAllProgram, LoadAllHistory,
+    };
+    static constexpr Actions setF{
+        None, About, None, Standby, Minimize, None, Reset, StartupTable, Plotter, None,
+        ListCommands, ListFunctions, ListConstants, None, Settings, UpdatePage, None, None, Quit,
+    };
+    if (index < 0 || index >= PopupMenuSet::entryCount)
+        return None;
+    switch (marker.unicode()) {
+    case u'A': return setA[index];
+    case u'B': return setB[index];
+    case u'C': return setC[index];
+    case u'F': return setF[index];
+    default: return None;
+    }
+}
