@@ -45,6 +45,11 @@ public:
     virtual void plot(const QString & /*line*/) {}
     // "quit": deactivate the calculator; it closes its windows and saves the history.
     virtual void deactivate() {}
+    // History recall showed a row while the list opens for browsing: expand it
+    // and restart its automatic retraction.
+    virtual void expandListForBrowsing() {}
+    // Give the input line the keyboard focus.
+    virtual void focusInput() {}
     // The question asked when the loaded history holds very many rows; true for Yes.
     virtual bool askYesNo(const QString & /*question*/) { return false; }
 };

@@ -178,43 +178,32 @@ std::optional<QString> SystemCommands::run(int number)
     }
 }
 
-namespace {
 
-QList<QString> names(const QList<CatalogueEntry> &catalogue)
-{
-    QList<QString> result;
-    result.reserve(catalogue.size());
-    for (const CatalogueEntry &entry : catalogue)
-        result.append(entry.name);
-    return result;
-}
-
-} // namespace
-
-void SystemCommands::addListing(const QString &header, const QString &name, QChar tag, const QList<QString> &entries)
+void SystemCommands::addListing(const QString &header, const QString &name, QChar tag,
+                                const QList<CatalogueEntry> &entries)
 {
     window_.expandList();
     list_.addRow(header, name, System);
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (!entries.at(i).isEmpty())
-            list_.addRow(tag + QString::number(i), entries.at(i), System);
+        if (!entries.at(i).name.isEmpty())
+            list_.addRow(tag + QString::number(i), entries.at(i).name, System);
     }
 }
 
 void SystemCommands::listFunctions()
 {
     addListing(texts_.localized(184, u"系統"), QStringLiteral("functions"), u'F',
-               names(engine_.library().functionCatalogue()));
+               engine_.library().functionCatalogue());
 }
 
 void SystemCommands::listConstants()
 {
     addListing(texts_.localized(186, u"系統"), QStringLiteral("constants"), u'C',
-               names(engine_.library().constantCatalogue()));
+               engine_.library().constantCatalogue());
 }
 
 void SystemCommands::listCommands()
 {
     addListing(texts_.localized(188, u"系統"), QStringLiteral("commands"), u'M',
-               names(engine_.library().commandTable()));
+               engine_.library().commandTable());
 }

@@ -5,6 +5,8 @@
 #include "HistoryActions.h"
 #include "HistoryModel.h"
 
+#include "LibraryLoader.h"
+
 #include <QString>
 
 #include <optional>
@@ -37,11 +39,13 @@ public:
     void listCommands();
     void listFunctions();
     void listConstants();
+    // Adds the header row, then one row per non-empty entry, highest number on top;
+    // expands the list first.
+    void addListing(const QString &header, const QString &name, QChar tag, const QList<CatalogueEntry> &entries);
 
 private:
     std::optional<QString> run(int number);
     QString cleared(int removed, const QString &first, const QString &second) const;
-    void addListing(const QString &header, const QString &name, QChar tag, const QList<QString> &entries);
 
     HistoryModel &list_;
     HistoryActions &actions_;

@@ -27,6 +27,7 @@ struct RecordingWindow final : CalculatorWindow
     void openHelp() override { requests << QStringLiteral("openHelp"); }
     void plot(const QString &line) override { requests << QStringLiteral("plot ") + line; }
     void deactivate() override { requests << QStringLiteral("deactivate"); }
+    void expandListForBrowsing() override { requests << QStringLiteral("expandListForBrowsing"); }
     bool askYesNo(const QString &text) override
     {
         question = text;

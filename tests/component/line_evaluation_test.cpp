@@ -250,3 +250,62 @@ TEST(LineEvaluation, SoundsFollowTheSwitch)
 }
 
 #include "line_evaluation_test.moc"
+
+TEST(HistoryRecall, UpAndDownWalkTheRowsAndComeBackToTheTypedLine)
+{
+    Calculator calc;
+    for (const char *line : {"1+1", "2+2", "3+3"})
+        calc.enter(QString::fromUtf8(line));
+    calc.core.keyDown('4', 0); // a digit right after a result starts a new line
+    calc.core.setInput(QStringLiteral("4+"));
+    calc.core.keyDown(107, 0);
+    calc.core.keyDown(CalculatorCore::KeyDown, 0);
+    calc.core.keyDown(CalculatorCore::KeyDown, 0);
+    EXPECT_EQ(calc.core.inputText(), QStringLiteral("2+2"));
+    EXPECT_TRUE(calc.core.history().isSelected(2));
+    calc.core.keyDown(CalculatorCore::KeyUp, 0);
+    calc.core.keyDown(CalculatorCore::KeyUp, 0);
+    EXPECT_EQ(calc.core.inputText(), QStringLiteral("4+"));
+}
+
+TEST(HistoryRecall, DownPastTheOldestRowKeepsCounting)
+{
+    Calculator calc;
+    for (const char *line : {"1+1", "2+2", "3+3"})
+        calc.enter(QString::fromUtf8(line));
+    calc.core.setInput(QString());
+    calc.core.keyDown('A', 0);
+    for (int i = 0; i < 5; ++i)
+        calc.core.keyDown(CalculatorCore::KeyDown, 0);
+    EXPECT_EQ(calc.core.inputText(), QStringLiteral("1+1"));
+    calc.core.keyDown(CalculatorCore::KeyUp, 0);
+    calc.core.keyDown(CalculatorCore::KeyUp, 0);
+    EXPECT_EQ(calc.core.inputText(), QStringLiteral("1+1")) << "two Up presses leave the oldest row shown";
+    calc.core.keyDown(CalculatorCore::KeyUp, 0);
+    EXPECT_EQ(calc.core.inputText(), QStringLiteral("2+2"));
+}
+
+TEST(HistoryRecall, TheWheelClampsItsPositionAndOpensTheListWhenAsked)
+{
+    Calculator calc;
+    for (const char *line : {"1+1", "2+2"})
+        calc.enter(QString::fromUtf8(line));
+    calc.core.settings.autoexpand_as_wheel = true;
+    int position = 9;
+    calc.core.MouseWheel(position);
+    EXPECT_EQ(position, 2);
+    EXPECT_EQ(calc.core.inputText(), QStringLiteral("1+1"));
+    EXPECT_EQ(calc.window.requests, QStringList{QStringLiteral("expandListForBrowsing")});
+    position = -3;
+    calc.core.MouseWheel(position);
+    EXPECT_EQ(position, 0);
+}
+
+TEST(HistoryRecall, KeyUpRestoresTheModeLabelAfterAModifier)
+{
+    Calculator calc;
+    calc.core.keyDown(CalculatorCore::KeyShift, CalculatorCore::ShiftModifier);
+    EXPECT_EQ(calc.core.modeLabel(), QStringLiteral("[X]"));
+    calc.core.keyUp(CalculatorCore::KeyShift, 0);
+    EXPECT_EQ(calc.core.modeLabel(), QStringLiteral(" D"));
+}

@@ -62,6 +62,14 @@ CalculatorCore::CalculatorCore(InterfaceTexts texts, QObject *parent)
 
 CalculatorCore::~CalculatorCore() = default;
 
+void CalculatorCore::setTexts(InterfaceTexts texts)
+{
+    texts_ = std::move(texts);
+    // The command descriptions follow the language.
+    engine_.library().setCommandDescriptions(
+        [this](int index, const QString &traditional) { return texts_.localized(index, traditional); });
+}
+
 void CalculatorCore::setWindow(CalculatorWindow *window)
 {
     relay_.target = window ? window : &relay_.none;
@@ -102,21 +110,23 @@ void CalculatorCore::takeOverAngleMode()
     }
 }
 
-void CalculatorCore::keyDown(int keyCode, int shift)
+bool CalculatorCore::keyDown(int keyCode, int shift)
 {
+    bool hotKey = false;
     try {
-        commonSteps(keyCode, shift);
+        hotKey = commonSteps(keyCode, shift);
     } catch (const std::exception &failure) {
         const auto *scriptFailure = dynamic_cast<const ScriptFailure *>(&failure);
         failurePath(scriptFailure ? scriptFailure->description() : QString::fromUtf8(failure.what()));
     }
     emit inputChanged();
+    return hotKey;
 }
 
-void CalculatorCore::commonSteps(int keyCode, int shift)
+bool CalculatorCore::commonSteps(int keyCode, int shift)
 {
     if (window().hotKey(keyCode, shift))
-        return;
+        return true;
     if ((shift == 0 && keyCode != KeyUp && keyCode != KeyDown) || (shift == ControlModifier && keyCode == KeyEnter))
         recall_index = 0;
 
@@ -126,7 +136,7 @@ void CalculatorCore::commonSteps(int keyCode, int shift)
 
     if (inputText_ == last_result_text && DataCombine && keyCode == KeyEnter) {
         outputToHost();
-        return;
+        return false;
     }
 
     const bool nonAscii = hasNonAscii(inputText_);
@@ -151,7 +161,9 @@ void CalculatorCore::commonSteps(int keyCode, int shift)
         setModeLabel(errorsign + u' ' + lastmode());
 
     window().updateInputFont();
-    if (keyCode != KeyUp && keyCode != KeyDown)
+    if (keyCode == KeyUp || keyCode == KeyDown)
+        recall(keyCode);
+    else
         typed_text = inputText_;
     if (settings.ifsound && (keyCode > 18 || shift == 0) && keyCode < 128)
         window().playSound(Sound::Keydown);
@@ -159,6 +171,7 @@ void CalculatorCore::commonSteps(int keyCode, int shift)
     just_evaluated = keyCode == KeyEnter;
     if (keyCode == KeyEnter)
         enterSteps(shift);
+    return false;
 }
 
 void CalculatorCore::enterSteps(int shift)
@@ -361,4 +374,84 @@ void CalculatorCore::data_save()
     } catch (const std::exception &failure) {
         ErrorReport::report(u"data_save", QString::fromUtf8(failure.what()));
     }
+}
+
+void CalculatorCore::recall(int keyCode)
+{
+    if (recall_index < 0)
+        recall_index = 0;
+    int position = recall_index + (keyCode - 39);
+    recall_index = position;
+    MouseWheel(position);
+}
+
+void CalculatorCore::MouseWheel(int &position)
+{
+    position = std::clamp(position, 0, history_.count());
+    if (position == 1 && shownPosition_ == 0)
+        typed_text = inputText_;
+    shownPosition_ = position;
+    if (position > 0) {
+        setInputQuietly(history_.row(position).content, caret_);
+        history_.deselectAll();
+        history_.setSelected(position, true);
+        emit history_.scrollToRequested(position);
+        if (settings.autoexpand_as_wheel)
+            window().expandListForBrowsing();
+    } else {
+        setInputQuietly(typed_text, caret_);
+    }
+    setInputQuietly(inputText_, int(inputText_.size()));
+    emit inputChanged();
+    window().updateInputFont();
+    window().focusInput();
+}
+
+void CalculatorCore::keyUp(int keyCode, int shift)
+{
+    if (keyCode == KeyUp || keyCode == KeyDown) {
+        setInput(inputText_, int(inputText_.size()));
+        window().focusInput();
+    }
+    if (shift == 0 && (modeLabel_ == u"[P]" || modeLabel_ == u"[X]"))
+        setModeLabel(errorsign + u' ' + lastmode());
+    capturing = false;
+}
+
+void CalculatorCore::resetFromMenu()
+{
+    engine_.engine().Reset();
+    system_msg = texts_.localized(101, u"#已重置系統中的全部定義與程式#");
+    just_evaluated = true;
+    history_.addRow(texts_.localized(102, u"系統"), QStringLiteral("reset"), System);
+    setInput(system_msg);
+}
+
+void CalculatorCore::listFromMenu(Listing listing)
+{
+    engine_.loadLibrary();
+    QString name;
+    switch (listing) {
+    case Listing::Commands:
+        system_msg = texts_.localized(103, u"#已列出系統指令#");
+        name = QStringLiteral("commands");
+        commands_.addListing(texts_.localized(104, u"系統"), name, u'M', engine_.library().commandTable());
+        history_.addRow(texts_.localized(105, u"系統"), name, System);
+        break;
+    case Listing::Functions:
+        system_msg = texts_.localized(106, u"#已列出內建函數#");
+        name = QStringLiteral("functions");
+        commands_.addListing(texts_.localized(107, u"系統"), name, u'F', engine_.library().functionCatalogue());
+        history_.addRow(texts_.localized(108, u"系統"), name, System);
+        break;
+    case Listing::Constants:
+        system_msg = texts_.localized(109, u"#已列出內建常數#");
+        name = QStringLiteral("constants");
+        commands_.addListing(texts_.localized(110, u"系統"), name, u'C', engine_.library().constantCatalogue());
+        history_.addRow(texts_.localized(111, u"系統"), name, System);
+        break;
+    }
+    just_evaluated = true;
+    setInput(system_msg);
+    emit history_.scrollToRequested(1);
 }

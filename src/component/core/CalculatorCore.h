@@ -37,8 +37,22 @@ public:
     // or is detached first.
     void setWindow(CalculatorWindow *window);
 
-    // The key-down handler of the input line.
-    void keyDown(int keyCode, int shift);
+    // The key-down handler of the input line; true when a hot key took the key,
+    // which then must not reach the line.
+    bool keyDown(int keyCode, int shift);
+
+    // The key-up handler of the input line.
+    void keyUp(int keyCode, int shift);
+    // History recall: Up walks towards the newest row and the typed line, Down
+    // back in time. MouseWheel shows row `position` (0: the typed line), clamping
+    // the position to the rows there are.
+    void recall(int keyCode);
+    void MouseWheel(int &position);
+
+    // Actions of the main menu that work on the calculator itself.
+    void resetFromMenu();
+    enum class Listing { Commands, Functions, Constants };
+    void listFromMenu(Listing listing);
 
     // The input line as the user left it.
     void setInput(const QString &text, int caret);
@@ -90,7 +104,7 @@ public:
     SystemCommands &commands() { return commands_; }
     const InterfaceTexts &texts() const { return texts_; }
     // The interface language and its texts, read when the window loads.
-    void setTexts(InterfaceTexts texts) { texts_ = std::move(texts); }
+    void setTexts(InterfaceTexts texts);
 
 signals:
     // The input line's text, caret or the mode label changed.
@@ -100,7 +114,7 @@ signals:
     void warned(const QString &text);
 
 private:
-    void commonSteps(int keyCode, int shift);
+    bool commonSteps(int keyCode, int shift);
     void enterSteps(int shift);
     // False when the line was refused as a definition of a reserved symbol.
     bool evaluateLine(const QString &line);
@@ -135,6 +149,8 @@ private:
         void openHelp() override { target->openHelp(); }
         void plot(const QString &line) override { target->plot(line); }
         void deactivate() override { target->deactivate(); }
+        void expandListForBrowsing() override { target->expandListForBrowsing(); }
+        void focusInput() override { target->focusInput(); }
         bool askYesNo(const QString &question) override { return target->askYesNo(question); }
     };
 
@@ -148,5 +164,6 @@ private:
     SystemCommands commands_;
     QString inputText_;
     int caret_ = 0;
+    int shownPosition_ = 0; // the row recall showed last, 0 for the typed line
     QString modeLabel_;
 };

@@ -1,5 +1,11 @@
 #include "BackgroundForm.h"
 
+#include "CalculatorForm.h"
+#include "ErrorReport.h"
+
+#include <QMouseEvent>
+#include <QWheelEvent>
+
 #include "Colors.h"
 #include "Twips.h"
 #include "VLX_Class.h"
@@ -11,6 +17,7 @@ BackgroundForm::BackgroundForm(VLX_Class &ori)
     setObjectName(QStringLiteral("frm_bg"));
     setAutoFillBackground(true);
     setWindowOpacity(Alpha / 255.0);
+    setMouseTracking(true);
 }
 
 void BackgroundForm::setRectTwips(const QRectF &rect)
@@ -27,4 +34,29 @@ void BackgroundForm::setColour(float rgbValue)
 void BackgroundForm::mousePressEvent(QMouseEvent *)
 {
     ori_.Refresh();
+}
+
+void BackgroundForm::mouseMoveEvent(QMouseEvent *event)
+{
+    try {
+        if (event->buttons() & Qt::LeftButton) {
+            ori_.setLeft(float(rect_.left()));
+            ori_.setTop(float(rect_.top()));
+            ori_.RefreshForeground();
+        }
+        // The pointer anywhere on the retracted calculator slides it out.
+        if (rect_.width() == ori_.getWidthMin()) {
+            ori_.Refresh();
+            ori_.SharpOutNow();
+        }
+    } catch (const std::exception &failure) {
+        ErrorReport::report(u"frm_bg:Form_MouseMove", QString::fromUtf8(failure.what()));
+    }
+}
+
+void BackgroundForm::wheelEvent(QWheelEvent *event)
+{
+    if (CalculatorForm *form = ori_.frm_cal())
+        form->wheelTurned(event->angleDelta().y(), event->globalPosition().toPoint());
+    event->accept();
 }

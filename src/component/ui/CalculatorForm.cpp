@@ -38,8 +38,8 @@ void restart(QTimer &timer)
         timer.start();
 }
 
-// The key as the calculator's handler knows it: a virtual-key code and the
-// modifier mask (1 Shift, 2 Ctrl, 4 Alt).
+} // namespace
+
 std::pair<int, int> virtualKey(const QKeyEvent &event)
 {
     int shift = 0;
@@ -115,7 +115,11 @@ std::pair<int, int> virtualKey(const QKeyEvent &event)
     }
 }
 
-} // namespace
+void InputLine::keyReleaseEvent(QKeyEvent *event)
+{
+    emit keyUpReceived(event);
+    QLineEdit::keyReleaseEvent(event);
+}
 
 void InputLine::keyPressEvent(QKeyEvent *event)
 {
@@ -168,6 +172,20 @@ CalculatorForm::CalculatorForm(VLX_Class &ori, CalculatorCore &core, ComponentSe
     connect(&Timer_autoretract, &QTimer::timeout, this, &CalculatorForm::timerAutoretractTick);
 
     connect(&text_, &InputLine::keyDownReceived, this, &CalculatorForm::onKeyDown);
+    connect(&text_, &InputLine::keyUpReceived, this, [this](QKeyEvent *event) {
+        const auto [keyCode, shift] = virtualKey(*event);
+        core_.keyUp(keyCode, shift);
+    });
+    connect(&text_, &QLineEdit::textChanged, this, [this] { text1_font_style_control(); });
+    text_.setContextMenuPolicy(Qt::NoContextMenu); // the right button pastes
+    text_.setMouseTracking(true);
+    list_.viewport()->setMouseTracking(true);
+    list_.viewport()->installEventFilter(this);
+    list_.installEventFilter(this);
+    connect(&list_, &QTreeView::clicked, this, &CalculatorForm::listItemClicked);
+    tripleClickTimer_.setParent(this);
+    tripleClickTimer_.setSingleShot(true);
+    connect(&tripleClickTimer_, &QTimer::timeout, this, [this] { tripleClickArmed_ = false; });
     connect(&text_, &QLineEdit::textEdited, this,
             [this](const QString &text) { core_.setInput(text, text_.cursorPosition()); });
     connect(&core_, &CalculatorCore::inputChanged, this, &CalculatorForm::showCore);
@@ -240,10 +258,12 @@ void CalculatorForm::onKeyDown(QKeyEvent *event, bool *consumed)
 {
     const auto [keyCode, shift] = virtualKey(*event);
     core_.setInput(text_.text(), text_.cursorPosition());
-    core_.keyDown(keyCode, shift);
+    const bool hotKey = core_.keyDown(keyCode, shift);
     showCore();
-    // Enter belongs to the calculator; Escape has emptied the line already.
-    *consumed = keyCode == CalculatorCore::KeyEnter || keyCode == CalculatorCore::KeyEscape;
+    // Enter belongs to the calculator, Escape has emptied the line already, and
+    // neither a hot key nor an Alt chord types a character.
+    *consumed = hotKey || keyCode == CalculatorCore::KeyEnter || keyCode == CalculatorCore::KeyEscape
+        || (shift & CalculatorCore::AltModifier);
 }
 
 void CalculatorForm::layOut()
@@ -519,10 +539,6 @@ void CalculatorForm::timerAutoretractTick()
     });
 }
 
-void CalculatorForm::mousePressEvent(QMouseEvent *event)
-{
-    grab_ = QPointF(event->position().x() * Twips::perPixelX(), event->position().y() * Twips::perPixelY());
-}
 
 void CalculatorForm::mouseMoveEvent(QMouseEvent *event)
 {
@@ -549,24 +565,6 @@ void CalculatorForm::mouseMoveEvent(QMouseEvent *event)
         else
             restart(TimerSharpBackAuto);
     });
-}
-
-bool CalculatorForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == &label_ && (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)) {
-        if (!isSharpoutnow)
-            SharpOut();
-    } else if (watched == &text_ && event->type() == QEvent::FocusIn) {
-        applyInputColours(true);
-    } else if (watched == &text_ && event->type() == QEvent::FocusOut) {
-        applyInputColours(false);
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-bool CalculatorForm::hotKey(int, int)
-{
-    return false;
 }
 
 void CalculatorForm::playSound(Sound sound)
@@ -694,4 +692,15 @@ void CalculatorForm::showAbout()
             dialogs_.openUrl(QUrl(settings_.software_url));
         ori_.setVisible(true);
     });
+}
+
+void CalculatorForm::expandListForBrowsing()
+{
+    ExpandList();
+    restart(Timer_autoretract);
+}
+
+void CalculatorForm::focusInput()
+{
+    text_.setFocus();
 }

@@ -3,6 +3,7 @@
 #include "CalculatorCore.h"
 #include "CalculatorWindow.h"
 #include "ComponentSettings.h"
+#include "lvwCoordinate.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,10 +26,16 @@ signals:
     // Emitted for every key press before the line handles it; set `consumed` to
     // keep the key from the line.
     void keyDownReceived(QKeyEvent *event, bool *consumed);
+    void keyUpReceived(QKeyEvent *event);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
 };
+
+// The key as the calculator's handler knows it: a virtual-key code and the
+// modifier mask (1 Shift, 2 Ctrl, 4 Alt).
+std::pair<int, int> virtualKey(const QKeyEvent &event);
 
 // frm_cal: the calculator window, a thin view over the calculator core. It shows
 // the mode label, the input line and the history list, slides out and back, and
@@ -70,6 +77,31 @@ public:
     // The main menu's about box.
     void showAbout();
 
+    // The hot keys of the calculator window; true when the key was handled.
+    bool VLX_HotKey(int keyCode, int shift);
+    // A wheel turn of `delta` (120 a notch) with the pointer at `globalPixels`:
+    // walks the history when the pointer is on the calculator or within 200
+    // twips of it. Every wheel event of the window is consumed either way.
+    void wheelTurned(int delta, QPoint globalPixels);
+    // The popup menu: builds the set named by `marker` and runs entry `index`.
+    void poplvw_Click(int index);
+    void showPopup(QChar marker, QPoint globalPixels);
+    QChar popupMarker() const { return popupMarker_; }
+    int menu_row = 0;
+    // The list's tool tip for the row at `position` (catalogue rows explain themselves).
+    QString listToolTip(int position) const;
+    void listItemClicked(const QModelIndex &index);
+    void listKeyDown(int keyCode, int shift);
+    // The Scroll Lock toggle of the mode label (both buttons).
+    void toggleScrollLock();
+    QString labelToolTip() const;
+
+signals:
+    // The main menu asks for the plotter window.
+    void plotterRequested();
+
+public:
+
     bool isSharpoutnow = false;
     bool slidingOut = false;
     bool sharpBackArmed = false;
@@ -92,7 +124,7 @@ public:
     QLineF line2Twips() const { return line2_; }
 
     // CalculatorWindow: what the core asks of the window.
-    bool hotKey(int keyCode, int shift) override;
+    bool hotKey(int keyCode, int shift) override { return VLX_HotKey(keyCode, shift); }
     void playSound(Sound sound) override;
     void keyActivity() override;
     void updateInputFont() override;
@@ -106,15 +138,23 @@ public:
     void openHelp() override { showAbout(); }
     void deactivate() override;
     bool askYesNo(const QString &question) override;
+    void expandListForBrowsing() override;
+    void focusInput() override;
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool pointerInside() const;
+    bool labelEvent(QEvent *event);
+    bool inputEvent(QEvent *event);
+    bool listEvent(QEvent *event);
+    void dragWindowBy(double dx, double dy);
     void showCore();
     void onKeyDown(QKeyEvent *event, bool *consumed);
     void applyGeometry();
@@ -139,6 +179,13 @@ private:
     QLineF line1_;
     QLineF line2_;
     QPointF grab_;
+    QPointF listPress_;
+    int lastLabelButton_ = 0;
+    QPoint labelPressScreen_;
+    bool tripleClickArmed_ = false;
+    QTimer tripleClickTimer_;
+    int wheelPosition_ = 0;
+    QChar popupMarker_;
     qint16 savedSharpBackInterval_ = 0;
     qint16 savedRetractTime_ = 0;
 };
