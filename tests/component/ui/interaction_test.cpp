@@ -213,3 +213,24 @@ TEST(ModeLabel, TheToolTipNamesTheModes)
     c.vlx.core().setLastmode(QStringLiteral("R"));
     EXPECT_EQ(c.form().labelToolTip(), QStringLiteral("Fixed-digits Mode/Radian-Mode(dbl-click)"));
 }
+
+TEST(ModeLabel, ADoubleClickSwitchesTheAngleModeUnlessRetracted)
+{
+    OutComponent c;
+    QLabel &label = c.form().Label1();
+    c.vlx.core().setModeLabel(QStringLiteral("ND"));
+    QTest::mouseClick(&label, Qt::LeftButton); // a double click follows a press
+    QTest::mouseDClick(&label, Qt::LeftButton);
+    EXPECT_EQ(c.vlx.core().lastmode(), QStringLiteral("G"));
+    EXPECT_EQ(c.vlx.getDegreeMode(), QStringLiteral("G"));
+
+    c.vlx.core().setModeLabel(QStringLiteral("VX"));
+    QTest::mouseClick(&label, Qt::LeftButton);
+    QTest::mouseDClick(&label, Qt::LeftButton);
+    EXPECT_EQ(c.vlx.core().lastmode(), QStringLiteral("G")) << "VX changes nothing";
+
+    c.vlx.core().setInput(QStringLiteral("6*7"));
+    c.vlx.core().setModeLabel(QStringLiteral(" G"));
+    QTest::mousePress(&label, Qt::MiddleButton);
+    EXPECT_EQ(c.vlx.core().inputText(), QStringLiteral("42")) << "the middle button enters the line";
+}
