@@ -84,12 +84,15 @@ TEST(TextSources, AccessKeysAndMessageMarksSurviveTranslation)
 
 TEST(TextSources, CodeLooksUpOnlyIndicesThatStandForItsText)
 {
+    // The VLX program (src/host) has its own table; everything else uses the component's.
     const QHash<int, TextSourceRow> component = rowsByIndex("VorlinResource.tsv");
+    const QHash<int, TextSourceRow> program = rowsByIndex("VorlinMainResource.tsv");
     const QList<Use> uses = usesInSources();
     ASSERT_FALSE(uses.isEmpty());
     for (const Use &use : uses) {
-        const auto row = component.constFind(use.index);
-        ASSERT_NE(row, component.constEnd()) << use.file << ": text " << use.index << " is not in the table";
+        const QHash<int, TextSourceRow> &table = use.file.contains(QStringLiteral("/src/host/")) ? program : component;
+        const auto row = table.constFind(use.index);
+        ASSERT_NE(row, table.constEnd()) << use.file << ": text " << use.index << " is not in the table";
         EXPECT_EQ(row->traditional, use.traditional)
             << use.file << ": text " << use.index << " stands for another text";
     }

@@ -1,0 +1,27 @@
+#include "Docking.h"
+
+DockingMove dockingTick(const DockingInput &in, DockingState &state)
+{
+    DockingMove move;
+    const double anchoredTop = in.screenHeight - 700 - in.height;
+    if (in.top + in.height > in.screenHeight - 100) {
+        move.top = anchoredTop;
+        return move;
+    }
+    const bool low = in.top + in.height > in.screenHeight - 1750;
+    if (low && !in.dragging)
+        state.freeAtBottom = false;
+    if (!in.dragging && !state.freeAtBottom)
+        move.top = anchoredTop;
+    else if (!low)
+        state.freeAtBottom = true;
+
+    const bool right = in.left + in.width > in.screenWidth - 300;
+    if (right && !in.dragging)
+        state.freeAtRight = false;
+    if (!in.dragging && !state.freeAtRight)
+        move.left = in.screenWidth - 300 - in.width;
+    else if (!right)
+        state.freeAtRight = true;
+    return move;
+}

@@ -1,0 +1,449 @@
+#include "VLXmain.h"
+
+#include "ErrorReport.h"
+#include "HostSetup.h"
+#include "ProgramIcon.h"
+#include "Registry.h"
+#include "SoundPlayer.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QLocale>
+#include <QMessageBox>
+#include <QScreen>
+#include <QUrl>
+
+namespace {
+
+const QString Key = QStringLiteral("brindlework");
+
+double twipsX(int pixels)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? pixels * 1440.0 / screen->logicalDotsPerInchX() : pixels * 15.0;
+}
+double twipsY(int pixels)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? pixels * 1440.0 / screen->logicalDotsPerInchY() : pixels * 15.0;
+}
+double screenWidthTwips()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? twipsX(screen->geometry().width()) : 0;
+}
+double screenHeightTwips()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? twipsY(screen->geometry().height()) : 0;
+}
+int pixelsX(double twips)
+{
+    return int(std::lround(twips / twipsX(1)));
+}
+int pixelsY(double twips)
+{
+    return int(std::lround(twips / twipsY(1)));
+}
+
+QColor colourOf(int rgb)
+{
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+int readInt(const QString &name, int fallback = 0)
+{
+    const QVariant value = basRegistry::ReadValue(Key, name);
+    return value.typeId() == QMetaType::Int ? value.toInt() : fallback;
+}
+
+} // namespace
+
+VLXmain::VLXmain(ComponentFactory createComponent, SoundPlayer &player, QString programFolder)
+    : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , createComponent_(std::move(createComponent))
+    , player_(player)
+    , programFolder_(std::move(programFolder))
+    , colourLabel_(this)
+    , alarmFileLabel_(this)
+    , DTPicker1(this)
+{
+    setObjectName(QStringLiteral("VLXmain"));
+    setWindowIcon(ProgramIcon::icon());
+    setFixedSize(pixelsX(5115), pixelsY(1500));
+    const auto place = [](QWidget &widget, double left, double top, double width, double height) {
+        widget.setGeometry(pixelsX(left), pixelsY(top), pixelsX(width), pixelsY(height));
+    };
+    colourLabel_.setFlat(true);
+    alarmFileLabel_.setFlat(true);
+    for (QPushButton *label : {&colourLabel_, &alarmFileLabel_})
+        label->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid palette(dark); }"));
+    place(colourLabel_, 75, 120, 2325, 255);
+    place(alarmFileLabel_, 2715, 120, 2325, 270);
+    const double checkPlaces[5][2] = {{135, 405}, {135, 750}, {135, 1095}, {2745, 400}, {2745, 755}};
+    for (int i = 0; i < 5; ++i) {
+        auto *box = new QCheckBox(this); // owned by the window
+        box->setObjectName(QStringLiteral("Check%1").arg(i + 1));
+        box->setFont(QFont(QStringLiteral("Arial"), 9));
+        place(*box, checkPlaces[i][0], checkPlaces[i][1], 2325, 345);
+        connect(box, &QCheckBox::clicked, this, [this, i](bool ticked) { checkClicked(i + 1, ticked); });
+        checks_.push_back(box);
+    }
+    place(DTPicker1, 2715, 1110, 2325, 315);
+    DTPicker1.setDisplayFormat(QLocale::system().timeFormat(QLocale::LongFormat).remove(u't').trimmed());
+    DTPicker1.installEventFilter(this);
+    connect(&colourLabel_, &QPushButton::clicked, this, &VLXmain::chooseColour);
+    connect(&alarmFileLabel_, &QPushButton::clicked, this, &VLXmain::chooseAlarmFile);
+    connect(&DTPicker1, &QTimeEdit::timeChanged, this, [this](QTime time) {
+        if (applyingSettings_)
+            return;
+        alarm_.alarmTime = time;
+        basRegistry::WriteValue(Key, QStringLiteral("VLXi_set_time"), QDateTime(QDate::currentDate(), time));
+    });
+
+    TimerVLX.setParent(this);
+    TimerVLXposTray.setParent(this);
+    connect(&TimerVLX, &QTimer::timeout, this, [this] { timerVLXTick(QDateTime::currentDateTime()); });
+    connect(&TimerVLXposTray, &QTimer::timeout, this, &VLXmain::timerPositionTick);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
+
+VLXmain::~VLXmain() = default;
+
+void VLXmain::report(const char *procedure, const std::exception &failure) const
+{
+    ErrorReport::report(QStringLiteral("VLXmain:") + QLatin1String(procedure), QString::fromUtf8(failure.what()));
+}
+
+QObject *VLXmain::component()
+{
+    if (!component_)
+        component_ = createComponent_(this);
+    return component_;
+}
+
+bool VLXmain::startUp(int language, const QString &hostTablePath)
+{
+    try {
+        std::optional<InterfaceTexts> texts = InterfaceTexts::loadForWindow(language, hostTablePath, u"VLXmain:Form_Load");
+        if (!texts)
+            return false;
+        texts_ = std::move(*texts);
+        FormLanguageSetup();
+        RegInitiation();
+        if (basRegistry::equalsNumber(basRegistry::ReadValue(Key, QStringLiteral("VLXi_minimized")), 1)) {
+            // A copy waits in the tray: writing 0 makes it restore itself.
+            basRegistry::WriteValue(Key, QStringLiteral("VLXi_minimized"), 0);
+            return false;
+        }
+        QObject &vlx = *component();
+        HostSetup::handOver(vlx, this, HostSetup::dataFolder());
+        QMetaObject::invokeMethod(&vlx, "ActivateVLX");
+        vlx.setProperty("Visible", true);
+        vlx.setProperty("Left", float(readInt(QStringLiteral("VLXi_left"))));
+        vlx.setProperty("Top", float(readInt(QStringLiteral("VLXi_top"))));
+        VLX_refresh();
+        docking_ = DockingState();
+        TimerVLXposTray.start(50);
+        QMetaObject::invokeMethod(&vlx, "SharpOutNow");
+        TimerVLX.start(100);
+        return true;
+    } catch (const std::exception &failure) {
+        report("Form_Load", failure);
+        return false;
+    }
+}
+
+void VLXmain::FormLanguageSetup()
+{
+    setWindowTitle(texts_.localized(50, u"VLX設定"));
+    colourLabel_.setText(texts_.localized(51, u"設定背景顏色(&C)"));
+    alarmFileLabel_.setText(texts_.localized(52, u"鈴響時啟動檔案(&F)"));
+    checks_[0]->setText(texts_.localized(53, u"隨開機開啟&VLX"));
+    checks_[1]->setText(texts_.localized(54, u"最上層顯示(&T)"));
+    checks_[2]->setText(texts_.localized(55, u"主動錯誤提示(&E)"));
+    checks_[3]->setText(texts_.localized(56, u"啟動小鬧鈴(&A)"));
+    checks_[4]->setText(texts_.localized(57, u"整半點報時(&O)"));
+}
+
+void VLXmain::RegInitiation()
+{
+    try {
+        HostSetup::writeMissingDefaults(screenWidthTwips(), screenHeightTwips());
+        const bool ticks[5] = {HostSetup::startsWithDesktop(), readInt(QStringLiteral("VLXi_zorder")) == -1,
+                               readInt(QStringLiteral("VLXi_expandaserror")) == 1, readInt(QStringLiteral("VLXi_alarm")) == 1,
+                               readInt(QStringLiteral("VLXi_clock")) == 1};
+        for (int i = 0; i < 5; ++i) {
+            if (ticks[i]) {
+                checks_[i]->setChecked(true);
+                checkClicked(i + 1, true);
+            }
+        }
+        const QVariant setTime = basRegistry::ReadValue(Key, QStringLiteral("VLXi_set_time"));
+        QTime time(0, 0, 0);
+        if (setTime.typeId() == QMetaType::QString) {
+            const QDateTime stored = QLocale::system().toDateTime(setTime.toString(), QLocale::ShortFormat);
+            if (stored.isValid())
+                time = stored.time();
+        }
+        alarm_.alarmTime = time;
+        alarm_.alarmOn = ticks[3];
+        alarm_.chimeOn = ticks[4];
+        applyingSettings_ = true;
+        DTPicker1.setTime(time);
+        applyingSettings_ = false;
+
+        QObject &vlx = *component();
+        vlx.setProperty("ExpandListAsErrors", readInt(QStringLiteral("VLXi_expandaserror")) == 1);
+        vlx.setProperty("ZOrder", qint16(readInt(QStringLiteral("VLXi_zorder")) == -1 ? -1 : 0));
+        const float colour = float(readInt(QStringLiteral("VLXi_color"), 65535));
+        for (const char *name : {"BackColor", "BackColorInputAreaUsing", "BackColorInputAreaNotUsing"})
+            vlx.setProperty(name, colour);
+        QMetaObject::invokeMethod(&vlx, "Refresh");
+        applyColour(int(colour));
+    } catch (const std::exception &failure) {
+        report("RegInitiation", failure);
+    }
+}
+
+void VLXmain::applyColour(int rgb)
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colourOf(rgb));
+    palette.setColor(QPalette::Button, colourOf(rgb));
+    setPalette(palette);
+    setAutoFillBackground(true);
+}
+
+void VLXmain::checkClicked(int number, bool ticked)
+{
+    try {
+        QObject &vlx = *component();
+        switch (number) {
+        case 1:
+            HostSetup::setStartsWithDesktop(ticked, programFolder_ + QStringLiteral("/VLX"));
+            break;
+        case 2:
+            vlx.setProperty("ZOrder", qint16(ticked ? -1 : 0));
+            basRegistry::WriteValue(Key, QStringLiteral("VLXi_zorder"), ticked ? -1 : 0);
+            QMetaObject::invokeMethod(&vlx, "Refresh");
+            break;
+        case 3:
+            vlx.setProperty("ExpandListAsErrors", ticked);
+            basRegistry::WriteValue(Key, QStringLiteral("VLXi_expandaserror"), ticked ? 1 : 0);
+            break;
+        case 4:
+            basRegistry::WriteValue(Key, QStringLiteral("VLXi_alarm"), ticked ? 1 : 0);
+            alarm_.alarmOn = ticked;
+            break;
+        case 5:
+            basRegistry::WriteValue(Key, QStringLiteral("VLXi_clock"), ticked ? 1 : 0);
+            alarm_.chimeOn = ticked;
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception &failure) {
+        report(QStringLiteral("Check%1_Click").arg(number).toLatin1().constData(), failure);
+    }
+}
+
+void VLXmain::chooseColour()
+{
+    const QColor chosen = QColorDialog::getColor(colourOf(readInt(QStringLiteral("VLXi_color"), 65535)), this);
+    if (!chosen.isValid())
+        return; // cancelled: nothing changes
+    const int rgb = chosen.red() + 256 * chosen.green() + 65536 * chosen.blue();
+    basRegistry::WriteValue(Key, QStringLiteral("VLXi_color"), rgb);
+    QObject &vlx = *component();
+    for (const char *name : {"BackColor", "BackColorInputAreaUsing", "BackColorInputAreaNotUsing"})
+        vlx.setProperty(name, float(rgb));
+    QMetaObject::invokeMethod(&vlx, "Refresh");
+    applyColour(rgb);
+}
+
+void VLXmain::chooseAlarmFile()
+{
+    const QString filter = texts_.localized(59, u"任意類型(*.*)|*.*");
+    const QString pattern = filter.section(u'|', 1);
+    // "description|pattern"; Qt wants "description (pattern)".
+    QString qtFilter = filter.section(u'|', 0, 0);
+    if (!qtFilter.contains(u'('))
+        qtFilter += QStringLiteral(" (%1)").arg(pattern);
+    const QVariant current = basRegistry::ReadValue(Key, QStringLiteral("VLXi_alarmfile"));
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, texts_.localized(58, u"鈴響時，開啟一個檔案... (或按「取消」以清除檔案設定)"),
+                                     current.toString(), qtFilter);
+    // Cancelling clears the alarm file, as the dialog's title says.
+    basRegistry::WriteValue(Key, QStringLiteral("VLXi_alarmfile"), chosen, true);
+}
+
+bool VLXmain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &DTPicker1 && event->type() == QEvent::MouseButtonDblClick) {
+        DTPicker1.setTime(QTime::currentTime());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void VLXmain::VLX_refresh()
+{
+    try {
+        QObject &vlx = *component();
+        if (!vlx.property("Visible").toBool())
+            return;
+        vlx.setProperty("ExpandListAsErrors", readInt(QStringLiteral("VLXi_expandaserror")) == 1);
+        vlx.setProperty("EngineeringSymbolAnalysis", true);
+        vlx.setProperty("Mode", QStringLiteral("normal"));
+        vlx.setProperty("Digits", qint16(0));
+        vlx.setProperty("TimeToSharpBack", qint16(6000));
+        vlx.setProperty("TimeToRetractList", qint16(4000));
+        QMetaObject::invokeMethod(&vlx, "Refresh");
+    } catch (const std::exception &failure) {
+        report("VLX_refresh", failure);
+    }
+}
+
+void VLXmain::MinimizeMain()
+{
+    try {
+        ++trayCounter_;
+        trayIconId_ = trayCounter_;
+        if (QSystemTrayIcon::isSystemTrayAvailable()) {
+            tray_ = std::make_unique<QSystemTrayIcon>(ProgramIcon::icon());
+            tray_->setToolTip(QStringLiteral("Vorlinex %1.%2.%3").arg(VLX_VERSION_MAJOR).arg(VLX_VERSION_MINOR).arg(VLX_VERSION_PATCH));
+            connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::DoubleClick)
+                    trayclick(QStringLiteral("L2"));
+                else if (reason == QSystemTrayIcon::Trigger)
+                    trayclick(QStringLiteral("L"));
+                else if (reason == QSystemTrayIcon::Context)
+                    trayclick(QStringLiteral("R"));
+            });
+            tray_->show();
+        }
+        // Without a tray the calculator is only hidden; a second start brings it back.
+        component()->setProperty("Visible", false);
+        hide();
+        basRegistry::WriteValue(Key, QStringLiteral("VLXi_minimized"), 1);
+    } catch (const std::exception &failure) {
+        report("MinimizeMain", failure);
+    }
+}
+
+void VLXmain::trayclick(const QString &)
+{
+    try {
+        QObject &vlx = *component();
+        vlx.setProperty("Visible", true);
+        QMetaObject::invokeMethod(&vlx, "SharpOutNow");
+        tray_.reset();
+        trayIconId_ = 0;
+    } catch (const std::exception &failure) {
+        report("trayclick", failure);
+    }
+}
+
+void VLXmain::timerVLXTick(const QDateTime &now)
+{
+    try {
+        const AlarmClock::Due due = alarm_.tick(now);
+        if (due.alarm)
+            ringAlarm();
+        if (!due.chime.isEmpty())
+            playChime(due.chime);
+        if (trayIconId_ != 0
+            && basRegistry::equalsNumber(basRegistry::ReadValue(Key, QStringLiteral("VLXi_minimized")), 0))
+            trayclick(QStringLiteral("L"));
+        if (basRegistry::equalsNumber(basRegistry::ReadValue(Key, QStringLiteral("VLXi_shutdown")), 1)) {
+            basRegistry::WriteValue(Key, QStringLiteral("VLXi_shutdown"), 0);
+            QMetaObject::invokeMethod(component(), "DeactivateVLX");
+            closeByProgram();
+        }
+    } catch (const std::exception &failure) {
+        report("TimerVLX_Timer", failure);
+    }
+}
+
+void VLXmain::ringAlarm()
+{
+    const QVariant file = basRegistry::ReadValue(Key, QStringLiteral("VLXi_alarmfile"));
+    if (!file.toString().isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file.toString()));
+    player_.playAndWait(programFolder_ + QStringLiteral("/dingonce.wav"));
+    player_.play(programFolder_ + QStringLiteral("/alarmonce.wav"));
+    const QString message = texts_.localized(60, u"您設定的時間: ") + QLocale::system().toString(alarm_.alarmTime, QLocale::LongFormat)
+        + u'\n' + u'\n' + texts_.localized(61, u"明日此時是否繼續提醒?");
+    const bool again =
+        QMessageBox::information(this, texts_.localized(62, u"VLX鬧鈴 啟動"), message, QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes;
+    basRegistry::WriteValue(Key, QStringLiteral("VLXi_alarm"), again ? 1 : 0);
+    alarm_.alarmOn = again;
+    checks_[3]->setChecked(again);
+}
+
+void VLXmain::playChime(const QStringList &files)
+{
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString path = programFolder_ + u'/' + files.at(i);
+        if (i + 1 < files.size())
+            player_.playAndWait(path);
+        else
+            player_.play(path);
+    }
+}
+
+void VLXmain::timerPositionTick()
+{
+    try {
+        QObject &vlx = *component();
+        if (!vlx.property("State").toBool()) {
+            closeByProgram();
+            return;
+        }
+        DockingInput in;
+        in.width = vlx.property("Width").toDouble();
+        in.height = vlx.property("Height").toDouble();
+        in.left = vlx.property("Left").toDouble();
+        in.top = vlx.property("Top").toDouble();
+        in.screenWidth = screenWidthTwips();
+        in.screenHeight = screenHeightTwips();
+        in.dragging = vlx.property("DraggingNow").toBool();
+        const DockingMove move = dockingTick(in, docking_);
+        if (move.top)
+            vlx.setProperty("Top", float(*move.top));
+        if (move.left)
+            vlx.setProperty("Left", float(*move.left));
+    } catch (const std::exception &failure) {
+        report("TimerVLXposTray_timer", failure);
+    }
+}
+
+void VLXmain::closeByProgram()
+{
+    closingByProgram_ = true;
+    TimerVLX.stop();
+    TimerVLXposTray.stop();
+    if (component_) {
+        basRegistry::WriteValue(Key, QStringLiteral("VLXi_left"), component_->property("Left").toDouble());
+        basRegistry::WriteValue(Key, QStringLiteral("VLXi_top"), component_->property("Top").toDouble());
+    }
+    close();
+    QCoreApplication::quit();
+}
+
+void VLXmain::closeEvent(QCloseEvent *event)
+{
+    if (closingByProgram_) {
+        event->accept();
+        return;
+    }
+    // The close button only hides the settings window.
+    hide();
+    event->ignore();
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "AlarmClock.h"
+#include "Docking.h"
+#include "InterfaceTexts.h"
+
+#include <QCheckBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class SoundPlayer;
+
+// VLXmain: the VLX program's settings window and the owner of everything the
+// program does around the calculator: start-up, the settings store, the tray,
+// docking, the alarm clock and the chime. The calculator component is reached
+// late-bound through its properties and methods.
+class VLXmain final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using ComponentFactory = std::function<QObject *(QObject *parent)>;
+
+    VLXmain(ComponentFactory createComponent, SoundPlayer &player, QString programFolder);
+    ~VLXmain() override;
+
+    // The start-up after the language is known: captions, settings store, the
+    // hand-over to a copy waiting in the tray, the component's settings and
+    // activation. False when the program is to end.
+    bool startUp(int language, const QString &hostTablePath);
+
+    Q_INVOKABLE void VLX_refresh();
+    Q_INVOKABLE void MinimizeMain();
+    Q_INVOKABLE void trayclick(const QString &cmd);
+
+    void RegInitiation();
+    void timerVLXTick(const QDateTime &now);
+    void timerPositionTick();
+    // Ends the program the way the program itself closes the window: the
+    // position is kept for the next start.
+    void closeByProgram();
+
+    QObject *component();
+    AlarmClock &alarmClock() { return alarm_; }
+    QCheckBox &check(int number) { return *checks_.at(number - 1); }
+    bool inTray() const { return trayIconId_ != 0; }
+    QTimer TimerVLX;
+    QTimer TimerVLXposTray;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormLanguageSetup();
+    void applyColour(int rgb);
+    void chooseColour();
+    void chooseAlarmFile();
+    void checkClicked(int number, bool ticked);
+    void ringAlarm();
+    void playChime(const QStringList &files);
+    void report(const char *procedure, const std::exception &failure) const;
+
+    ComponentFactory createComponent_;
+    SoundPlayer &player_;
+    QString programFolder_;
+    QObject *component_ = nullptr;
+    InterfaceTexts texts_;
+    QPushButton colourLabel_;
+    QPushButton alarmFileLabel_;
+    std::vector<QCheckBox *> checks_;
+    QTimeEdit DTPicker1;
+    std::unique_ptr<QSystemTrayIcon> tray_;
+    int trayIconId_ = 0;
+    int trayCounter_ = 0;
+    DockingState docking_;
+    AlarmClock alarm_;
+    bool closingByProgram_ = false;
+    bool applyingSettings_ = false;
+};
