@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Start-up to the first window on screen, and resident memory 2 s after start,
+# of VLX and of SpeedCrunch (a peer calculator), interleaved, on a private Xvfb.
+#     bench/startup_bench.sh [ROUNDS]     (default 10; needs xvfb and speedcrunch)
+# Uses /work/shared/tools/mapwait.py (or $MAPWAIT) to see the first map without polling.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rounds=${1:-10}
+mapwait=${MAPWAIT:-/work/shared/tools/mapwait.py}
+vlx=build/bin/VLX
+display=:87
+Xvfb $display -screen 0 1280x800x24 >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+sleep 1
+export DISPLAY=$display
+work=$(mktemp -d)
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data VLX_LANGID=1033
+mkdir -p "$XDG_CONFIG_HOME/brindlework"
+# Not the first use: no welcome box in front of the calculator.
+printf '[brindlework]\nVLX_everused=int:1\n' > "$XDG_CONFIG_HOME/brindlework/registry.conf"
+
+measure() { # program... ; prints "<ms to first map> <RSS kB after 2 s>"
+  coproc MW { python3 "$mapwait"; }
+  read -r ready <&"${MW[0]}"
+  local start=$EPOCHREALTIME
+  "$@" >/dev/null 2>&1 &
+  local pid=$!
+  echo $pid >&"${MW[1]}"
+  read -r mapped _ <&"${MW[0]}"
+  sleep 2
+  local rss
+  rss=$(awk '/VmRSS/ {print $2}' /proc/$pid/status)
+  kill $pid; wait $pid 2>/dev/null || true
+  echo "$(python3 -c "print(round(($mapped - $start) * 1000, 1))") $rss"
+}
+
+pgrep -x VLX >/dev/null && { echo "startup_bench: quit the running VLX first (one copy per user)" >&2; exit 1; }
+for i in $(seq "$rounds"); do
+  echo "VLX $(measure $vlx)"
+  echo "speedcrunch $(measure speedcrunch)"
+done | python3 -c '
+import statistics, sys
+runs = {}
+for line in sys.stdin:
+    name, ms, rss = line.split()
+    runs.setdefault(name, []).append((float(ms), int(rss)))
+for name, values in runs.items():
+    times = [v[0] for v in values]
+    rss = [v[1] for v in values]
+    print(f"{name:12} start median {statistics.median(times):.1f} ms (min {min(times):.1f}, max {max(times):.1f})"
+          f"   RSS median {statistics.median(rss) / 1024:.1f} MB")
+'
+rm -rf "$work"
