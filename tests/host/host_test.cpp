@@ -68,6 +68,27 @@ struct HostFixture
     static QVariant read(const char *name) { return basRegistry::ReadValue(QStringLiteral("brindlework"), QLatin1String(name)); }
 };
 
+// The settings window over a component double that it creates on first use.
+struct SettingsWithDouble
+{
+    SilentPlayer player;
+    ComponentDouble *component = nullptr;
+    VLXmain settings{[this](QObject *parent) {
+                         component = new ComponentDouble(parent); // owned by the settings window
+                         return component;
+                     },
+                     player, QStringLiteral("/opt/vlx")};
+    ~SettingsWithDouble()
+    {
+        settings.TimerVLX.stop();
+        settings.TimerVLXposTray.stop();
+    }
+    bool startWithTable(const QString &table = QStringLiteral(VLX_STAGE_DIR "/VorlinMainResource.db"))
+    {
+        return settings.startUp(LanguageChoice::English, table);
+    }
+};
+
 } // namespace
 
 TEST(Docking, ASavedCornerPositionIsPulledOnScreenAndDocked)
@@ -170,15 +191,10 @@ TEST(HostSetup, ACleanStoreGetsTheNineDefaultsAndALeftOfZeroIsReplaced)
 TEST(HostStartup, HandsTheMembersOverInOrder)
 {
     const HostFixture host;
-    SilentPlayer player;
-    ComponentDouble *component = nullptr;
-    VLXmain settings(
-        [&component](QObject *parent) {
-            component = new ComponentDouble(parent); // owned by the settings window
-            return component;
-        },
-        player, QStringLiteral("/opt/vlx"));
-    ASSERT_TRUE(settings.startUp(LanguageChoice::English, QStringLiteral(VLX_STAGE_DIR "/VorlinMainResource.db")));
+    SettingsWithDouble host2;
+    ASSERT_TRUE(host2.startWithTable());
+    ComponentDouble *component = host2.component;
+    VLXmain &settings = host2.settings;
     ASSERT_NE(component, nullptr);
     QStringList calls = component->calls;
     calls.removeAll(QStringLiteral("State")); // the double sets it itself
@@ -196,27 +212,18 @@ TEST(HostStartup, HandsTheMembersOverInOrder)
     EXPECT_EQ(settings.windowTitle(), QStringLiteral("VLX Settings"));
     EXPECT_TRUE(settings.TimerVLX.isActive());
     EXPECT_TRUE(settings.TimerVLXposTray.isActive());
-    settings.TimerVLX.stop();
-    settings.TimerVLXposTray.stop();
 }
 
 TEST(HostStartup, NothingIsHandedOverWithoutTheTextTable)
 {
     const HostFixture host;
-    SilentPlayer player;
-    ComponentDouble *component = nullptr;
-    VLXmain settings(
-        [&component](QObject *parent) {
-            component = new ComponentDouble(parent);
-            return component;
-        },
-        player, QStringLiteral("/opt/vlx"));
+    SettingsWithDouble host2;
     QStringList reports;
     const ErrorReport::Presenter previous =
         ErrorReport::setPresenter([&](const QString &, const QString &text) { reports << text; });
-    EXPECT_FALSE(settings.startUp(LanguageChoice::English, host.data.filePath(QStringLiteral("missing.db"))));
+    EXPECT_FALSE(host2.startWithTable(host.data.filePath(QStringLiteral("missing.db"))));
     ErrorReport::setPresenter(previous);
-    EXPECT_EQ(component, nullptr) << "no component was even created";
+    EXPECT_EQ(host2.component, nullptr) << "no component was even created";
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports.first().startsWith(QStringLiteral("VLXmain:Form_Load")));
 }
@@ -226,32 +233,20 @@ TEST(HostStartup, ACopyWaitingInTheTrayIsToldToRestoreAndTheStartEnds)
     const HostFixture host;
     HostSetup::writeMissingDefaults(15360, 11520);
     basRegistry::WriteValue(QStringLiteral("brindlework"), QStringLiteral("VLXi_minimized"), 1);
-    SilentPlayer player;
-    ComponentDouble *component = nullptr;
-    VLXmain settings(
-        [&component](QObject *parent) {
-            component = new ComponentDouble(parent);
-            return component;
-        },
-        player, QStringLiteral("/opt/vlx"));
-    EXPECT_FALSE(settings.startUp(LanguageChoice::English, QStringLiteral(VLX_STAGE_DIR "/VorlinMainResource.db")));
+    SettingsWithDouble host2;
+    EXPECT_FALSE(host2.startWithTable());
     EXPECT_TRUE(basRegistry::equalsNumber(HostFixture::read("VLXi_minimized"), 0));
-    ASSERT_NE(component, nullptr);
-    EXPECT_FALSE(component->calls.contains(QStringLiteral("ActivateVLX()")));
+    ASSERT_NE(host2.component, nullptr);
+    EXPECT_FALSE(host2.component->calls.contains(QStringLiteral("ActivateVLX()")));
 }
 
 TEST(SettingsWindow, CheckBoxesWriteTheStoreAndTheAutostartEntryStays)
 {
     const HostFixture host;
-    SilentPlayer player;
-    ComponentDouble *component = nullptr;
-    VLXmain settings(
-        [&component](QObject *parent) {
-            component = new ComponentDouble(parent);
-            return component;
-        },
-        player, QStringLiteral("/opt/vlx"));
-    ASSERT_TRUE(settings.startUp(LanguageChoice::English, QStringLiteral(VLX_STAGE_DIR "/VorlinMainResource.db")));
+    SettingsWithDouble host2;
+    ASSERT_TRUE(host2.startWithTable());
+    VLXmain &settings = host2.settings;
+    ComponentDouble *component = host2.component;
     settings.TimerVLXposTray.stop();
 
     settings.check(2).click(); // topmost was on by default
@@ -271,7 +266,6 @@ TEST(SettingsWindow, CheckBoxesWriteTheStoreAndTheAutostartEntryStays)
     QFile entry(HostSetup::autostartPath());
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly)) << "switched off, the entry stays";
     EXPECT_TRUE(entry.readAll().contains("Hidden=true"));
-    settings.TimerVLX.stop();
 }
 
 TEST(SingleInstance, ASecondStartAsksTheFirstToShowItself)

@@ -372,43 +372,41 @@ void VLX_Class::setExpandList(bool value)
 }
 
 namespace {
-template<typename Apply>
-void onControl(CalculatorForm *form, Apply apply)
+
+enum class Control { InputLine, ModeLabel };
+
+// Changes one aspect of a control's font, when the window exists.
+template<typename Change>
+void changeFont(CalculatorForm *form, Control control, Change change)
 {
-    if (form)
-        apply(*form);
+    if (!form)
+        return;
+    QWidget &widget = control == Control::InputLine ? static_cast<QWidget &>(form->Text1())
+                                                    : static_cast<QWidget &>(form->Label1());
+    QFont font = widget.font();
+    change(font);
+    widget.setFont(font);
 }
+
 } // namespace
 
 QString VLX_Class::getFontNameInputArea() const { return settings_.text_font; }
 void VLX_Class::setFontNameInputArea(const QString &value)
 {
     settings_.text_font = value;
-    onControl(form_.get(), [&](CalculatorForm &form) {
-        QFont font = form.Text1().font();
-        font.setFamily(value);
-        form.Text1().setFont(font);
-    });
+    changeFont(form_.get(), Control::InputLine, [&](QFont &font) { font.setFamily(value); });
 }
 bool VLX_Class::getFontBoldInputArea() const { return settings_.text_fontbold; }
 void VLX_Class::setFontBoldInputArea(bool value)
 {
     settings_.text_fontbold = value;
-    onControl(form_.get(), [&](CalculatorForm &form) {
-        QFont font = form.Text1().font();
-        font.setBold(value);
-        form.Text1().setFont(font);
-    });
+    changeFont(form_.get(), Control::InputLine, [&](QFont &font) { font.setBold(value); });
 }
 bool VLX_Class::getFontItalicInputArea() const { return settings_.text_fontitalic; }
 void VLX_Class::setFontItalicInputArea(bool value)
 {
     settings_.text_fontitalic = value;
-    onControl(form_.get(), [&](CalculatorForm &form) {
-        QFont font = form.Text1().font();
-        font.setItalic(value);
-        form.Text1().setFont(font);
-    });
+    changeFont(form_.get(), Control::InputLine, [&](QFont &font) { font.setItalic(value); });
 }
 qint16 VLX_Class::getFontSizeInputArea() const
 {
@@ -417,11 +415,7 @@ qint16 VLX_Class::getFontSizeInputArea() const
 void VLX_Class::setFontSizeInputArea(qint16 value)
 {
     settings_.text_fontsize = value;
-    onControl(form_.get(), [&](CalculatorForm &form) {
-        QFont font = form.Text1().font();
-        font.setPointSize(std::max<int>(value, 1));
-        form.Text1().setFont(font);
-    });
+    changeFont(form_.get(), Control::InputLine, [&](QFont &font) { font.setPointSize(std::max<int>(value, 1)); });
 }
 float VLX_Class::getFontColorInputAreaUsing() const { return settings_.text_forecolor_using; }
 void VLX_Class::setFontColorInputAreaUsing(float value) { settings_.text_forecolor_using = value; }
@@ -436,31 +430,19 @@ QString VLX_Class::getFontNameDisplay() const { return settings_.label_font; }
 void VLX_Class::setFontNameDisplay(const QString &value)
 {
     settings_.label_font = value;
-    onControl(form_.get(), [&](CalculatorForm &form) {
-        QFont font = form.Label1().font();
-        font.setFamily(value);
-        form.Label1().setFont(font);
-    });
+    changeFont(form_.get(), Control::ModeLabel, [&](QFont &font) { font.setFamily(value); });
 }
 bool VLX_Class::getFontBoldDisplay() const { return settings_.label_fontbold; }
 void VLX_Class::setFontBoldDisplay(bool value)
 {
     settings_.label_fontbold = value;
-    onControl(form_.get(), [&](CalculatorForm &form) {
-        QFont font = form.Label1().font();
-        font.setBold(value);
-        form.Label1().setFont(font);
-    });
+    changeFont(form_.get(), Control::ModeLabel, [&](QFont &font) { font.setBold(value); });
 }
 bool VLX_Class::getFontItalicDisplay() const { return settings_.label_fontitalic; }
 void VLX_Class::setFontItalicDisplay(bool value)
 {
     settings_.label_fontitalic = value;
-    onControl(form_.get(), [&](CalculatorForm &form) {
-        QFont font = form.Label1().font();
-        font.setItalic(value);
-        form.Label1().setFont(font);
-    });
+    changeFont(form_.get(), Control::ModeLabel, [&](QFont &font) { font.setItalic(value); });
 }
 qint16 VLX_Class::getFontSizeDisplay() const
 {
@@ -469,21 +451,17 @@ qint16 VLX_Class::getFontSizeDisplay() const
 void VLX_Class::setFontSizeDisplay(qint16 value)
 {
     settings_.label_fontsize = value;
-    onControl(form_.get(), [&](CalculatorForm &form) {
-        QFont font = form.Label1().font();
-        font.setPointSize(std::max<int>(value, 1));
-        form.Label1().setFont(font);
-    });
+    changeFont(form_.get(), Control::ModeLabel, [&](QFont &font) { font.setPointSize(std::max<int>(value, 1)); });
 }
 float VLX_Class::getFontColorDisplay() const { return settings_.label_forecolor; }
 void VLX_Class::setFontColorDisplay(float value)
 {
     settings_.label_forecolor = value;
-    onControl(form_.get(), [&](CalculatorForm &form) {
-        QPalette palette = form.Label1().palette();
+    if (form_) {
+        QPalette palette = form_->Label1().palette();
         palette.setColor(QPalette::WindowText, Colors::fromRgbValue(value));
-        form.Label1().setPalette(palette);
-    });
+        form_->Label1().setPalette(palette);
+    }
 }
 float VLX_Class::getHeightInputAndDisplay() const
 {
