@@ -179,8 +179,9 @@ CalculatorForm::CalculatorForm(VLX_Class &ori, CalculatorCore &core, ComponentSe
     connect(&text_, &QLineEdit::textChanged, this, [this] { text1_font_style_control(); });
     text_.setContextMenuPolicy(Qt::NoContextMenu); // the right button pastes
     text_.setMouseTracking(true);
-    list_.viewport()->setMouseTracking(true);
-    list_.viewport()->installEventFilter(this);
+    listViewport_ = list_.viewport();
+    listViewport_->setMouseTracking(true);
+    listViewport_->installEventFilter(this);
     list_.installEventFilter(this);
     connect(&list_, &QTreeView::clicked, this, &CalculatorForm::listItemClicked);
     tripleClickTimer_.setParent(this);
@@ -203,6 +204,11 @@ CalculatorForm::CalculatorForm(VLX_Class &ori, CalculatorCore &core, ComponentSe
 
 CalculatorForm::~CalculatorForm()
 {
+    // The controls go before this object: no more of their events may reach it.
+    for (QObject *watched : {static_cast<QObject *>(&label_), static_cast<QObject *>(&text_),
+                             static_cast<QObject *>(&list_), static_cast<QObject *>(listViewport_)})
+        if (watched)
+            watched->removeEventFilter(this);
     core_.setWindow(nullptr);
 }
 

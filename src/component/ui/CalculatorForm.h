@@ -186,6 +186,7 @@ private:
     QTimer tripleClickTimer_;
     int wheelPosition_ = 0;
     QChar popupMarker_;
+    QWidget *listViewport_ = nullptr; // watched; compared without calling into the list
     qint16 savedSharpBackInterval_ = 0;
     qint16 savedRetractTime_ = 0;
 };

@@ -167,7 +167,7 @@ bool CalculatorForm::eventFilter(QObject *watched, QEvent *event)
             return labelEvent(event);
         if (watched == &text_)
             return inputEvent(event);
-        if (watched == list_.viewport() || watched == &list_)
+        if (watched == listViewport_ || watched == &list_)
             return listEvent(event);
     } catch (const std::exception &failure) {
         ErrorReport::report(QStringLiteral("frm_cal:%1_Event").arg(watched->objectName()),
