@@ -2,6 +2,7 @@
 // icon, alarm clock and half-hour chime.
 #include "ComponentFactory.h"
 #include "ErrorReport.h"
+#include "ErrorReportBox.h"
 #include "LanguageChoice.h"
 #include "Registry.h"
 #include "SingleInstance.h"
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QStringLiteral("VLX"));
     const QString folder = QCoreApplication::applicationDirPath();
+    installMessageBoxErrorReport();
 
     // One copy per user: a second start shows the running calculator and ends.
     SingleInstance instance;

@@ -1,5 +1,5 @@
 #include "ComponentFactory.h"
-#include "Dialogs.h"
+#include "ErrorReportBox.h"
 #include "VLX_Class.h"
 
 // The entry point a host finds through QPluginLoader.

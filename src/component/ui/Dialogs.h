@@ -26,7 +26,3 @@ public:
     void inform(const QString &title, const QString &text) override;
     void openUrl(const QUrl &url) override;
 };
-
-// The error report as a message box titled "Vorlin" with Cancel, Try Again and
-// Continue, and a line on standard error. After the box the work carries on.
-void installMessageBoxErrorReport();
