@@ -6,6 +6,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-10}
+# Its own extras, beyond what scripts/install-deps brings.
+need=()
+for p in xvfb speedcrunch python3; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
+done
+if [ ${#need[@]} -gt 0 ]; then
+  sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${need[@]}"
+fi
 mapwait=${MAPWAIT:-/work/shared/tools/mapwait.py}
 vlx=build/bin/VLX
 display=:87
