@@ -134,3 +134,16 @@ TEST(SystemCommands, MessagesFollowTheLanguage)
     EXPECT_EQ(english.history().row(1).label, QStringLiteral("System"));
     EXPECT_EQ(english.engine().library().commandTable().at(1).description, QStringLiteral("Keep the calculator out"));
 }
+
+TEST(SystemCommands, TheMainMenuListingHasAClosingRowOnTop)
+{
+    Calculator calc;
+    calc.core.listFromMenu(CalculatorCore::Listing::Constants);
+    EXPECT_EQ(calc.core.inputText(), QStringLiteral("#已列出內建常數#"));
+    EXPECT_TRUE(calc.core.just_evaluated);
+    const QStringList rows = calc.rows();
+    ASSERT_EQ(rows.size(), 56) << "header, 54 constants, closing row";
+    EXPECT_EQ(rows.first(), QStringLiteral("system|系統|constants"));
+    EXPECT_TRUE(rows.at(1).startsWith(QStringLiteral("system|C54|")));
+    EXPECT_EQ(rows.last(), QStringLiteral("system|系統|constants"));
+}

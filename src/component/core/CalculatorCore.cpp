@@ -430,25 +430,26 @@ void CalculatorCore::resetFromMenu()
 void CalculatorCore::listFromMenu(Listing listing)
 {
     engine_.loadLibrary();
-    QString name;
+    const LibraryLoader &library = engine_.library();
+    // The listing between its header and its closing row, then its message.
+    const auto list = [this](const QString &message, const QString &header, const QString &closing, const QString &name,
+                             QChar tag, const QList<CatalogueEntry> &catalogue) {
+        system_msg = message;
+        commands_.addListing(header, name, tag, catalogue);
+        history_.addRow(closing, name, System);
+    };
     switch (listing) {
     case Listing::Commands:
-        system_msg = texts_.localized(103, u"#已列出系統指令#");
-        name = QStringLiteral("commands");
-        commands_.addListing(texts_.localized(104, u"系統"), name, u'M', engine_.library().commandTable());
-        history_.addRow(texts_.localized(105, u"系統"), name, System);
+        list(texts_.localized(103, u"#已列出系統指令#"), texts_.localized(104, u"系統"), texts_.localized(105, u"系統"),
+             QStringLiteral("commands"), u'M', library.commandTable());
         break;
     case Listing::Functions:
-        system_msg = texts_.localized(106, u"#已列出內建函數#");
-        name = QStringLiteral("functions");
-        commands_.addListing(texts_.localized(107, u"系統"), name, u'F', engine_.library().functionCatalogue());
-        history_.addRow(texts_.localized(108, u"系統"), name, System);
+        list(texts_.localized(106, u"#已列出內建函數#"), texts_.localized(107, u"系統"), texts_.localized(108, u"系統"),
+             QStringLiteral("functions"), u'F', library.functionCatalogue());
         break;
     case Listing::Constants:
-        system_msg = texts_.localized(109, u"#已列出內建常數#");
-        name = QStringLiteral("constants");
-        commands_.addListing(texts_.localized(110, u"系統"), name, u'C', engine_.library().constantCatalogue());
-        history_.addRow(texts_.localized(111, u"系統"), name, System);
+        list(texts_.localized(109, u"#已列出內建常數#"), texts_.localized(110, u"系統"), texts_.localized(111, u"系統"),
+             QStringLiteral("constants"), u'C', library.constantCatalogue());
         break;
     }
     just_evaluated = true;
