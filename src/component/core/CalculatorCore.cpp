@@ -357,7 +357,7 @@ void CalculatorCore::askToClearSystemRows()
     setInput(texts_.localized(169, u"#已清除列表中") + QString::number(removed) + texts_.localized(170, u"項系統訊息#"));
 }
 
-void CalculatorCore::data_save()
+bool CalculatorCore::data_save()
 {
     QString ans;
     try {
@@ -371,8 +371,10 @@ void CalculatorCore::data_save()
                     QStringLiteral("quit : ") + generalDateTime(QDateTime::currentDateTime()), System);
     try {
         HistoryRecordFile::write(data_path, history_.rows(), lastmode(), ans, codePage_);
+        return true;
     } catch (const std::exception &failure) {
         ErrorReport::report(u"data_save", QString::fromUtf8(failure.what()));
+        return false;
     }
 }
 

@@ -66,9 +66,10 @@ public:
     void takeOverAngleMode();
 
     // The history file at data_path: load fills the empty list and restores the
-    // angle mode to start in and ans; save adds the quit stamp and writes the list.
+    // angle mode to start in and ans; save adds the quit stamp and writes the list,
+    // and says whether the file now holds it (a failure is also reported).
     void data_load();
-    void data_save();
+    bool data_save();
     QString data_path;
 
     // Part of every window's state that other parts read and set.
