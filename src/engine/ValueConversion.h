@@ -3,6 +3,8 @@
 #include <QJSValue>
 #include <QString>
 
+#include <optional>
+
 namespace ValueConversion {
 
 // A value from the script engine as a double: a number unchanged, a text that reads
@@ -19,7 +21,13 @@ bool readsAsNumber(const QString &text, double *number = nullptr);
 // back as the same value to 15 significant digits.
 QString plainText(double value);
 
-// The text that "var ans=" is followed by: a number in plain text form, a text
+// The shortest text that reads back as exactly `value`, the sign of zero included,
+// in the plain text style: fixed point from 1E-04 up to below 1E+15, else the
+// exponent form (1.7976931348623157E+308); "Infinity", "-Infinity" and "NaN".
+QString exactText(double value);
+
+// The text that "var ans=" is followed by and the history file keeps: a number
+// in exact text form (ans must not drift, nor DBL_MAX turn into Infinity), a text
 // unchanged, anything else as its converted number.
 QString answerText(const QJSValue &value);
 

@@ -1,3 +1,4 @@
+#include "CalculatorEngine.h"
 #include "ScriptEngine.h"
 #include "ValueConversion.h"
 
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using ValueConversion::plainText;
@@ -84,4 +86,76 @@ TEST(ValueConversion, AnswerTextKeepsTextsAndWritesNumbers)
     EXPECT_EQ(ValueConversion::answerText(engine.Eval(QStringLiteral("'1010'"))), QStringLiteral("1010"));
     EXPECT_EQ(ValueConversion::answerText(engine.Eval(QStringLiteral("1e21"))), QStringLiteral("1E+21"));
     EXPECT_EQ(ValueConversion::answerText(engine.Eval(QStringLiteral("3>2"))), QStringLiteral("-1"));
+}
+
+// Values whose 15-digit text would read back as another double (DBL_MAX as Infinity).
+const double exactlyKeptAnswers[] = {
+    std::numeric_limits<double>::max(),
+    -std::numeric_limits<double>::max(),
+    std::numeric_limits<double>::min(),
+    std::numeric_limits<double>::denorm_min(),
+    0.1 + 0.2,
+    1.0 / 3,
+    1e21,
+    123456789012345680000.0,
+    -0.0,
+    0.1,
+    -2.7e-9,
+    123456789012345.67,
+};
+
+// Same double, bit for bit (so -0 differs from 0).
+bool sameDouble(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(ValueConversion, AnswerTextReadsBackAsTheSameDouble)
+{
+    ScriptEngine engine;
+    for (const double value : exactlyKeptAnswers) {
+        const QString text = ValueConversion::answerText(QJSValue(value));
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(sameDouble(engine.Eval(text).toNumber(), value)) << "the engine reads another number";
+        EXPECT_TRUE(ValueConversion::readsAsNumber(text)) << "the stored ans must read as a number";
+        double read = 0;
+        ValueConversion::readsAsNumber(text, &read);
+        EXPECT_TRUE(sameDouble(read, value));
+    }
+}
+
+TEST(ValueConversion, AnswerTextIsTheShortestInTheProgramsStyle)
+{
+    const struct
+    {
+        double value;
+        const char *text;
+    } cases[] = {
+        {std::numeric_limits<double>::max(), "1.7976931348623157E+308"},
+        {std::numeric_limits<double>::denorm_min(), "5E-324"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {1e21, "1E+21"},
+        {123456789012345680000.0, "1.2345678901234568E+20"},
+        {-0.0, "-0"},
+        {12.5, "12.5"},
+        {-0.0001, "-0.0001"},
+        {0.00001, "1E-05"},
+        {1e14, "100000000000000"},
+        {1e15, "1E+15"},
+        {std::numeric_limits<double>::infinity(), "Infinity"},
+        {-std::numeric_limits<double>::infinity(), "-Infinity"},
+        {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ValueConversion::answerText(QJSValue(c.value)).toStdString(), c.text) << c.value;
+}
+
+TEST(ValueConversion, StoredAnswerIsTheSameDouble)
+{
+    CalculatorEngine calculator;
+    for (const double value : exactlyKeptAnswers) {
+        calculator.storeAnswer(QJSValue(value));
+        const double ans = calculator.engine().Eval(QStringLiteral("ans")).toNumber();
+        EXPECT_TRUE(sameDouble(ans, value)) << value << " came back as " << ans;
+    }
 }
