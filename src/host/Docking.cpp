@@ -1,5 +1,7 @@
 #include "Docking.h"
 
+#include <algorithm>
+
 DockingMove dockingTick(const DockingInput &in, DockingState &state)
 {
     DockingMove move;
@@ -24,4 +26,13 @@ DockingMove dockingTick(const DockingInput &in, DockingState &state)
     else if (!right)
         state.freeAtRight = true;
     return move;
+}
+
+OnScreen onScreenPosition(double left, double top, double width, double height, double screenWidth,
+                          double screenHeight)
+{
+    const auto pulled = [](double at, double size, double room) {
+        return std::max(0.0, std::min(at, room - size));
+    };
+    return {pulled(left, width, screenWidth), pulled(top, height, screenHeight)};
 }

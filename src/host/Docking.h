@@ -29,3 +29,15 @@ struct DockingMove
 
 // One tick: the positions to set (if any); `state` carries the anchoring.
 DockingMove dockingTick(const DockingInput &in, DockingState &state);
+
+struct OnScreen
+{
+    double left = 0;
+    double top = 0;
+};
+
+// A stored position moved the least needed to put the whole window of
+// width x height on a screen of the given size (the top-left corner wins when
+// the window is larger than the screen).
+OnScreen onScreenPosition(double left, double top, double width, double height, double screenWidth,
+                          double screenHeight);

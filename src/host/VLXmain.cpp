@@ -134,6 +134,13 @@ bool VLXmain::startUp(int language, const QString &hostTablePath)
             return false;
         texts_ = std::move(*texts);
         FormLanguageSetup();
+        if (const std::optional<QString> problem = basRegistry::storeProblem()) {
+            // Said once: the program then runs on its defaults and changes nothing in the file.
+            ErrorReport::report(u"VLXmain:RegInitiation",
+                                *problem
+                                    + QStringLiteral(". VLX starts with its default settings and keeps no changes "
+                                                     "until the file is repaired, moved away or removed."));
+        }
         RegInitiation();
         if (basRegistry::equalsNumber(basRegistry::ReadValue(Key, QStringLiteral("VLXi_minimized")), 1)) {
             // A copy waits in the tray: writing 0 makes it restore itself.
@@ -144,8 +151,13 @@ bool VLXmain::startUp(int language, const QString &hostTablePath)
         HostSetup::handOver(vlx, this, HostSetup::dataFolder());
         QMetaObject::invokeMethod(&vlx, "ActivateVLX");
         vlx.setProperty("Visible", true);
-        vlx.setProperty("Left", float(readInt(QStringLiteral("VLXi_left"))));
-        vlx.setProperty("Top", float(readInt(QStringLiteral("VLXi_top"))));
+        // A position saved on a larger or another screen arrangement is pulled
+        // back where the calculator can be seen and touched.
+        const OnScreen place = onScreenPosition(readInt(QStringLiteral("VLXi_left")), readInt(QStringLiteral("VLXi_top")),
+                                                vlx.property("Width").toDouble(), vlx.property("Height").toDouble(),
+                                                screenWidthTwips(), screenHeightTwips());
+        vlx.setProperty("Left", float(place.left));
+        vlx.setProperty("Top", float(place.top));
         VLX_refresh();
         docking_ = DockingState();
         TimerVLXposTray.start(50);
@@ -358,9 +370,9 @@ void VLXmain::timerVLXTick(const QDateTime &now)
         if (!due.chime.isEmpty())
             playChime(due.chime);
         if (trayIconId_ != 0
-            && basRegistry::equalsNumber(basRegistry::ReadValue(Key, QStringLiteral("VLXi_minimized")), 0))
+            && basRegistry::equalsNumber(requests_.ReadValue(Key, QStringLiteral("VLXi_minimized")), 0))
             trayclick(QStringLiteral("L"));
-        if (basRegistry::equalsNumber(basRegistry::ReadValue(Key, QStringLiteral("VLXi_shutdown")), 1)) {
+        if (basRegistry::equalsNumber(requests_.ReadValue(Key, QStringLiteral("VLXi_shutdown")), 1)) {
             basRegistry::WriteValue(Key, QStringLiteral("VLXi_shutdown"), 0);
             QMetaObject::invokeMethod(component(), "DeactivateVLX");
             closeByProgram();
@@ -419,9 +431,21 @@ void VLXmain::timerPositionTick()
             vlx.setProperty("Top", float(*move.top));
         if (move.left)
             vlx.setProperty("Left", float(*move.left));
+        // Where the user put it is kept at once, not only at a clean end.
+        if (wasDragging_ && !in.dragging)
+            storePosition();
+        wasDragging_ = in.dragging;
     } catch (const std::exception &failure) {
         report("TimerVLXposTray_timer", failure);
     }
+}
+
+void VLXmain::storePosition()
+{
+    if (!component_)
+        return;
+    basRegistry::WriteValue(Key, QStringLiteral("VLXi_left"), component_->property("Left").toDouble());
+    basRegistry::WriteValue(Key, QStringLiteral("VLXi_top"), component_->property("Top").toDouble());
 }
 
 void VLXmain::closeByProgram()
@@ -429,12 +453,32 @@ void VLXmain::closeByProgram()
     closingByProgram_ = true;
     TimerVLX.stop();
     TimerVLXposTray.stop();
-    if (component_) {
-        basRegistry::WriteValue(Key, QStringLiteral("VLXi_left"), component_->property("Left").toDouble());
-        basRegistry::WriteValue(Key, QStringLiteral("VLXi_top"), component_->property("Top").toDouble());
-    }
+    storePosition();
     close();
     QCoreApplication::quit();
+}
+
+void VLXmain::quitNow()
+{
+    try {
+        if (closingByProgram_)
+            return;
+        if (component_ && component_->property("State").toBool())
+            QMetaObject::invokeMethod(component_, "DeactivateVLX");
+        closeByProgram();
+    } catch (const std::exception &failure) {
+        report("quitNow", failure);
+        QCoreApplication::quit();
+    }
+}
+
+void VLXmain::keepState()
+{
+    try {
+        storePosition();
+    } catch (const std::exception &failure) {
+        report("keepState", failure);
+    }
 }
 
 void VLXmain::closeEvent(QCloseEvent *event)

@@ -3,6 +3,7 @@
 #include "AlarmClock.h"
 #include "Docking.h"
 #include "InterfaceTexts.h"
+#include "Registry.h"
 
 #include <QCheckBox>
 #include <QPointer>
@@ -46,6 +47,12 @@ public:
     // Ends the program the way the program itself closes the window: the
     // position is kept for the next start.
     void closeByProgram();
+    // Ends the program as "quit" does (the calculator unloads and writes its
+    // history), for a signal or the end of the session.
+    void quitNow();
+    // Stores what the next start needs (the position), for the session
+    // manager's save request; the calculator keeps its history file up to date itself.
+    void keepState();
 
     QObject *component();
     AlarmClock &alarmClock() { return alarm_; }
@@ -67,6 +74,7 @@ private:
     void ringAlarm();
     void playChime(const QStringList &files);
     void report(const char *procedure, const std::exception &failure) const;
+    void storePosition();
 
     ComponentFactory createComponent_;
     SoundPlayer &player_;
@@ -81,6 +89,10 @@ private:
     int trayIconId_ = 0;
     int trayCounter_ = 0;
     DockingState docking_;
+    bool wasDragging_ = false;
+    // The 100 ms timer's requests from outside (restore, shut down), read
+    // without parsing the store at every tick.
+    basRegistry::PolledStore requests_;
     AlarmClock alarm_;
     bool closingByProgram_ = false;
     bool applyingSettings_ = false;

@@ -4,12 +4,14 @@
 #include "ErrorReport.h"
 #include "ErrorReportBox.h"
 #include "LanguageChoice.h"
+#include "QuitSignals.h"
 #include "Registry.h"
 #include "SingleInstance.h"
 #include "SoundPlayer.h"
 #include "VLXmain.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QMessageBox>
 #include <QPluginLoader>
 
@@ -23,10 +25,26 @@ int main(int argc, char *argv[])
     const QString folder = QCoreApplication::applicationDirPath();
     installMessageBoxErrorReport();
 
-    // One copy per user: a second start shows the running calculator and ends.
+    // One copy per user and display, claimed before anything else can take time
+    // or ask a question: a second start shows the running calculator and ends.
     SingleInstance instance;
-    if (instance.handOverToRunningCopy())
+    QString claimFailure;
+    switch (instance.claim(5000, &claimFailure)) {
+    case SingleInstance::Claim::HandedOver:
         return 0;
+    case SingleInstance::Claim::NoPlace:
+        // Nothing can be claimed: run alone rather than not at all.
+        std::fprintf(stderr, "VLX: %s; a second start would not find this copy.\n", qPrintable(claimFailure));
+        break;
+    case SingleInstance::Claim::NoAnswer:
+        QMessageBox::warning(nullptr, QStringLiteral("VLX"),
+                             QStringLiteral("VLX is already running but does not answer (%1).\n\n"
+                                            "Wait a moment or end the other copy, then start VLX again.")
+                                 .arg(claimFailure));
+        return 1;
+    case SingleInstance::Claim::Ours:
+        break;
+    }
 
     const int langId = LanguageChoice::systemDefaultLangId();
     const LanguageChoice::InterfaceLanguage language = LanguageChoice::interfaceLanguageFor(langId);
@@ -57,7 +75,10 @@ int main(int argc, char *argv[])
     QObject::connect(&instance, &SingleInstance::showRequested, &settings, [&settings] {
         settings.trayclick(QStringLiteral("L"));
     });
-    if (!instance.listen())
-        std::fprintf(stderr, "VLX: cannot listen for later starts; a second copy would start on its own.\n");
+    // A logout, kill or Ctrl+C ends VLX as "quit" does: history and position kept.
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &settings, [&settings] { settings.quitNow(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &settings,
+                     [&settings](QSessionManager &) { settings.keepState(); });
     return app.exec();
 }

@@ -2,6 +2,7 @@
 #include "Docking.h"
 #include "ErrorReport.h"
 #include "HostSetup.h"
+#include "QuitSignals.h"
 #include "Registry.h"
 #include "SingleInstance.h"
 #include "SoundPlayer.h"
@@ -12,7 +13,20 @@
 #include <QDynamicPropertyChangeEvent>
 #include <QFile>
 #include <QSignalSpy>
+#include <QDeadlineTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -268,17 +282,189 @@ TEST(SettingsWindow, CheckBoxesWriteTheStoreAndTheAutostartEntryStays)
     EXPECT_TRUE(entry.readAll().contains("Hidden=true"));
 }
 
-TEST(SingleInstance, ASecondStartAsksTheFirstToShowItself)
+// The claims of copies that share a runtime folder, as copies of one user on one display do.
+struct RuntimeFolder
 {
-    const QString name = QStringLiteral("vlx-test-%1").arg(QCoreApplication::applicationPid());
-    SingleInstance first(name);
-    SingleInstance second(name);
-    EXPECT_FALSE(second.handOverToRunningCopy()) << "nobody runs yet";
-    ASSERT_TRUE(first.listen());
+    QTemporaryDir dir;
+    QString path() const { return dir.path(); }
+};
+
+TEST(SingleInstance, ASecondStartAsksTheFirstToShowItselfAndEnds)
+{
+    const RuntimeFolder runtime;
+    SingleInstance first(runtime.path(), SingleInstance::nameForDisplay(QStringLiteral(":0")));
+    ASSERT_EQ(first.claim(), SingleInstance::Claim::Ours);
     QSignalSpy shown(&first, &SingleInstance::showRequested);
-    // The second copy blocks while it talks; let the first one answer in between.
-    QTimer::singleShot(0, [&] { EXPECT_TRUE(second.handOverToRunningCopy()); });
+
+    // ":0.0" is the same display as ":0".
+    SingleInstance second(runtime.path(), SingleInstance::nameForDisplay(QStringLiteral(":0.0")));
+    EXPECT_EQ(second.claim(), SingleInstance::Claim::HandedOver);
     EXPECT_TRUE(shown.wait(3000));
+
+    SingleInstance otherDisplay(runtime.path(), SingleInstance::nameForDisplay(QStringLiteral(":1")));
+    EXPECT_EQ(otherDisplay.claim(), SingleInstance::Claim::Ours);
+    const RuntimeFolder isolated;
+    SingleInstance isolatedRun(isolated.path(), SingleInstance::nameForDisplay(QStringLiteral(":0")));
+    EXPECT_EQ(isolatedRun.claim(), SingleInstance::Claim::Ours) << "a run with its own runtime folder stands alone";
+}
+
+TEST(SingleInstance, TheNextCopyAfterAnEndOrACrashClaimsThePlace)
+{
+    const RuntimeFolder runtime;
+    const QString name = SingleInstance::nameForDisplay(QStringLiteral(":0"));
+    {
+        SingleInstance ended(runtime.path(), name);
+        ASSERT_EQ(ended.claim(), SingleInstance::Claim::Ours);
+    }
+    SingleInstance next(runtime.path(), name);
+    ASSERT_EQ(next.claim(100), SingleInstance::Claim::Ours);
+
+    // A crash leaves the socket file behind but not the lock.
+    const QString socket = next.socketPath();
+    SingleInstance crashed(runtime.path(), SingleInstance::nameForDisplay(QStringLiteral(":2")));
+    QFile leftover(crashed.socketPath());
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+    EXPECT_EQ(crashed.claim(100), SingleInstance::Claim::Ours);
+}
+
+TEST(SingleInstance, ASocketThatAnswersIsNeverRemoved)
+{
+    const RuntimeFolder runtime;
+    SingleInstance copy(runtime.path(), SingleInstance::nameForDisplay(QStringLiteral(":0")));
+    // Something else already listens where the socket belongs, without the lock.
+    QLocalServer stranger;
+    ASSERT_TRUE(stranger.listen(copy.socketPath()));
+    QString failure;
+    EXPECT_EQ(copy.claim(100, &failure), SingleInstance::Claim::NoPlace);
+    EXPECT_TRUE(failure.contains(QStringLiteral("answers"))) << failure;
+    QLocalSocket probe;
+    probe.connectToServer(copy.socketPath());
+    EXPECT_TRUE(probe.waitForConnected(500)) << "the other listener keeps its socket";
+}
+
+TEST(SingleInstance, NoRuntimeFolderMeansNoClaimRatherThanAHang)
+{
+    SingleInstance copy(QStringLiteral("/nonexistent/vlx-runtime"), SingleInstance::nameForDisplay(QString()));
+    QString failure;
+    EXPECT_EQ(copy.claim(100, &failure), SingleInstance::Claim::NoPlace);
+    EXPECT_FALSE(failure.isEmpty());
+}
+
+// Only a root test run can act as another user; CI runs as root.
+TEST(SingleInstance, AnotherUserCannotBringTheCalculatorUp)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to connect as another user";
+    const RuntimeFolder runtime;
+    QFile::setPermissions(runtime.path(), QFileDevice::Permissions(0x7777));
+    SingleInstance copy(runtime.path(), SingleInstance::nameForDisplay(QStringLiteral(":0")));
+    ASSERT_EQ(copy.claim(), SingleInstance::Claim::Ours);
+    ASSERT_EQ(::chmod(QFile::encodeName(copy.socketPath()).constData(), 0777), 0);
+    QSignalSpy shown(&copy, &SingleInstance::showRequested);
+
+    const QByteArray path = QFile::encodeName(copy.socketPath());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Raw calls only: this is a forked copy of a threaded process.
+        if (::setuid(65534) != 0)
+            ::_exit(3);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), std::min<size_t>(path.size(), sizeof address.sun_path - 1));
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+            ::_exit(4);
+        [[maybe_unused]] const ssize_t written = ::write(fd, "show\n", 5);
+        char byte = 0;
+        [[maybe_unused]] const ssize_t read = ::read(fd, &byte, 1); // until the copy hangs up
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    QDeadlineTimer deadline(5000);
+    while (::waitpid(child, &status, WNOHANG) == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the stranger reached the socket";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown.count(), 0) << "another user's request is dropped";
+}
+
+TEST(Docking, AStoredPositionOffTheScreenIsPulledBackOnIt)
+{
+    struct Case
+    {
+        double left, top;
+        double wantLeft, wantTop;
+    };
+    // A 415 x 475 window on a 15360 x 11520 screen.
+    const Case cases[] = {
+        {-5000, 300, 0, 300},
+        {3000, -90000, 3000, 0},
+        {99999, 99999, 15360 - 415, 11520 - 475},
+        {15360, 11520, 15360 - 415, 11520 - 475},
+        {1200, 800, 1200, 800},
+    };
+    for (const Case &c : cases) {
+        const OnScreen place = onScreenPosition(c.left, c.top, 415, 475, 15360, 11520);
+        EXPECT_EQ(place.left, c.wantLeft) << c.left << "," << c.top;
+        EXPECT_EQ(place.top, c.wantTop) << c.left << "," << c.top;
+    }
+}
+
+TEST(HostStartup, AFarOffSavedPositionStartsOnScreen)
+{
+    const HostFixture host;
+    HostSetup::writeMissingDefaults(15360, 11520);
+    basRegistry::WriteValue(QStringLiteral("brindlework"), QStringLiteral("VLXi_left"), -5000);
+    SettingsWithDouble host2;
+    ASSERT_TRUE(host2.startWithTable());
+    EXPECT_GE(host2.component->property("Left").toDouble(), 0);
+    EXPECT_GE(host2.component->property("Top").toDouble(), 0);
+}
+
+TEST(HostStartup, ThePositionIsKeptWhenADragEndsAndAtASignal)
+{
+    const HostFixture host;
+    SettingsWithDouble host2;
+    ASSERT_TRUE(host2.startWithTable());
+    ComponentDouble &component = *host2.component;
+    host2.settings.TimerVLXposTray.stop(); // ticks by hand below
+    component.setProperty("Width", 415.0);
+    component.setProperty("Height", 475.0);
+
+    component.setProperty("DraggingNow", true);
+    component.setProperty("Left", 2000.0);
+    component.setProperty("Top", 1500.0);
+    host2.settings.timerPositionTick();
+    EXPECT_FALSE(basRegistry::equalsNumber(HostFixture::read("VLXi_left"), 2000)) << "not while dragging";
+    component.setProperty("DraggingNow", false);
+    host2.settings.timerPositionTick();
+    EXPECT_TRUE(basRegistry::equalsNumber(HostFixture::read("VLXi_left"), 2000));
+    EXPECT_TRUE(basRegistry::equalsNumber(HostFixture::read("VLXi_top"), 1500));
+
+    QuitSignals quitSignals;
+    ASSERT_TRUE(quitSignals.installed());
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &host2.settings, [&](int) { host2.settings.quitNow(); });
+    component.setProperty("Left", 2500.0);
+    ::raise(SIGTERM);
+    QTRY_VERIFY_WITH_TIMEOUT(component.calls.contains(QStringLiteral("DeactivateVLX()")), 3000);
+    EXPECT_TRUE(basRegistry::equalsNumber(HostFixture::read("VLXi_left"), 2500));
+}
+
+TEST(Settings, APolledStoreParsesOnlyWhenTheFileChanged)
+{
+    const HostFixture host;
+    basRegistry::WriteValue(QStringLiteral("brindlework"), QStringLiteral("VLXi_shutdown"), 0);
+    basRegistry::PolledStore polled;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(basRegistry::equalsNumber(polled.ReadValue(QStringLiteral("brindlework"), QStringLiteral("VLXi_shutdown")), 0));
+    EXPECT_EQ(polled.parses(), 1);
+    // Another program asks for the shutdown within the same second.
+    basRegistry::WriteValue(QStringLiteral("brindlework"), QStringLiteral("VLXi_shutdown"), 1);
+    EXPECT_TRUE(basRegistry::equalsNumber(polled.ReadValue(QStringLiteral("brindlework"), QStringLiteral("VLXi_shutdown")), 1));
+    EXPECT_EQ(polled.parses(), 2);
 }
 
 #include "host_test.moc"
