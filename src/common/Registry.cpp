@@ -12,6 +12,7 @@
 #include <QTime>
 
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cmath>
@@ -196,8 +197,17 @@ Store parsedStore(const QString &content)
             continue;
         }
         const qsizetype equals = nameEnd(line);
-        if (equals >= 0)
-            store[key].insert_or_assign(unescaped(line.left(equals)), parsedValue(line.mid(equals + 1)));
+        if (equals < 0)
+            continue;
+        // An overlong value is no setting of ours; it is dropped, as if missing.
+        // (Escapes at most double a text.)
+        const QStringView stored = line.mid(equals + 1);
+        if (stored.size() > 2 * MaxValueLength + TextTag.size())
+            continue;
+        Value value = parsedValue(stored);
+        if (const auto *text = std::get_if<QString>(&value); text && text->size() > MaxValueLength)
+            continue;
+        store[key].insert_or_assign(unescaped(line.left(equals)), std::move(value));
     }
     return store;
 }
@@ -214,20 +224,49 @@ QByteArray serialized(const Store &store)
     return out.toUtf8();
 }
 
+struct RawStore
+{
+    bool exists = false;
+    QByteArray bytes;
+    QString problem; // empty when it could be read
+};
+
+RawStore readStoreFile(const QString &fileName)
+{
+    RawStore raw;
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return raw;
+    raw.exists = true;
+    QFile file(fileName);
+    if (!info.isFile()) {
+        raw.problem = QStringLiteral("%1 is not a file").arg(fileName);
+    } else if (info.size() > MaxStoreBytes) {
+        raw.problem = QStringLiteral("%1 is %2 bytes, more than a settings store can be (%3)")
+                          .arg(fileName)
+                          .arg(info.size())
+                          .arg(MaxStoreBytes);
+    } else if (!file.open(QIODevice::ReadOnly)) {
+        raw.problem = QStringLiteral("%1 cannot be opened: %2").arg(fileName, file.errorString());
+    } else {
+        raw.bytes = file.read(MaxStoreBytes + 1);
+        if (file.error() != QFileDevice::NoError)
+            raw.problem = QStringLiteral("%1 cannot be read: %2").arg(fileName, file.errorString());
+        else if (raw.bytes.size() > MaxStoreBytes)
+            raw.problem = QStringLiteral("%1 is larger than a settings store can be").arg(fileName);
+    }
+    return raw;
+}
+
 // A missing file is an empty store; nothing when the file is there but unreadable.
 std::optional<Store> loadStore(const QString &fileName)
 {
-    const QFileInfo info(fileName);
-    if (!info.exists())
-        return Store{{QString(), Values()}};
-    QFile file(fileName);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+    const RawStore raw = readStoreFile(fileName);
+    if (!raw.problem.isEmpty())
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return parsedStore(QString::fromUtf8(bytes));
+    return parsedStore(QString::fromUtf8(raw.bytes));
 }
+
 
 bool saveStore(const QString &fileName, const Store &store)
 {
@@ -375,7 +414,7 @@ QString withoutOuterSpaces(const QString &text)
 std::optional<Value> storedValue(const QVariant &value, bool forceText)
 {
     const std::optional<QString> text = textOf(value);
-    if (!text)
+    if (!text || text->size() > MaxValueLength)
         return std::nullopt;
     if (!forceText) {
         if (const std::optional<double> number = numberOf(value, *text)) {
@@ -404,19 +443,94 @@ QVariant readable(const Value &value)
     return typed ? readable(*typed) : missing();
 }
 
+QVariant readFrom(const Store &store, const QString &key, const QString &valueName)
+{
+    const auto values = store.find(key);
+    if (values == store.end())
+        return missing();
+    const auto value = values->second.find(valueName);
+    return value == values->second.end() ? missing() : readable(value->second);
+}
+
+// What tells one state of the store file from another without reading it.
+struct FileStamp
+{
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    static FileStamp of(const QString &fileName)
+    {
+        FileStamp stamp;
+        struct stat info = {};
+        if (::stat(QFile::encodeName(fileName).constData(), &info) != 0)
+            return stamp;
+        stamp.exists = true;
+        stamp.device = info.st_dev;
+        stamp.inode = info.st_ino;
+        stamp.size = info.st_size;
+        stamp.modified = info.st_mtim;
+        return stamp;
+    }
+
+    bool operator==(const FileStamp &other) const
+    {
+        return exists == other.exists && device == other.device && inode == other.inode && size == other.size
+            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
 } // namespace
 
 QVariant ReadValue(const QString &keyPath, const QString &valueName)
 {
     const std::optional<QString> key = keyFromPath(keyPath);
     const std::optional<Store> store = key ? loadStore(storeFileIn(storeFolder())) : std::nullopt;
-    if (!store)
+    return store ? readFrom(*store, *key, valueName) : missing();
+}
+
+std::optional<QString> storeProblem()
+{
+    const RawStore raw = readStoreFile(storeFileIn(storeFolder()));
+    if (raw.problem.isEmpty())
+        return std::nullopt;
+    return raw.problem;
+}
+
+struct PolledStore::Snapshot
+{
+    QString fileName;
+    FileStamp stamp;
+    std::optional<Store> store;
+    int parses = 0;
+};
+
+PolledStore::PolledStore() = default;
+PolledStore::~PolledStore() = default;
+
+QVariant PolledStore::ReadValue(const QString &keyPath, const QString &valueName)
+{
+    const std::optional<QString> key = keyFromPath(keyPath);
+    if (!key)
         return missing();
-    const auto values = store->find(*key);
-    if (values == store->end())
-        return missing();
-    const auto value = values->second.find(valueName);
-    return value == values->second.end() ? missing() : readable(value->second);
+    const QString fileName = storeFileIn(storeFolder());
+    const FileStamp stamp = FileStamp::of(fileName);
+    if (!snapshot_ || snapshot_->fileName != fileName || !(snapshot_->stamp == stamp)) {
+        if (!snapshot_)
+            snapshot_ = std::make_unique<Snapshot>();
+        snapshot_->fileName = fileName;
+        snapshot_->stamp = stamp;
+        snapshot_->store = loadStore(fileName);
+        ++snapshot_->parses;
+    }
+    return snapshot_->store ? readFrom(*snapshot_->store, *key, valueName) : missing();
+}
+
+int PolledStore::parses() const
+{
+    return snapshot_ ? snapshot_->parses : 0;
 }
 
 void WriteValue(const QString &keyPath, const QString &valueName, const QVariant &value, bool forceText)

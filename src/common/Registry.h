@@ -3,6 +3,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+#include <optional>
+
 // The per-user settings store. It is shaped like a registry: keys named by
 // backslash paths ("brindlework", "brindlework\\sub") hold named values, each a
 // 32-bit integer or a text. Everything lives in one file,
@@ -14,6 +17,13 @@
 // write leaves the store as it was. Several processes and threads may write at
 // once without losing each other's values.
 namespace basRegistry {
+
+// Settings are short: a value longer than this many characters is not written,
+// and one found in the file reads as missing.
+constexpr qsizetype MaxValueLength = 32767;
+// A store file larger than this is not a settings store of ours: it reads as
+// unreadable (every value missing, nothing written over it).
+constexpr qint64 MaxStoreBytes = 1 << 20;
 
 // A stored integer as qint32 (QMetaType::Int), stored text as QString, and the
 // empty QString when the key or the value is missing, the stored value is broken,
@@ -49,5 +59,29 @@ bool DeleteKey(const QString &keyPath, const QString &subkeyName);
 // text that reads as exactly that number. The empty text (a missing value) equals
 // no number.
 bool equalsNumber(const QVariant &read, qint32 number);
+
+// Why the store file cannot be read (a folder in its place, no permission, too
+// large), or nothing when it can be read or is simply not there yet.
+std::optional<QString> storeProblem();
+
+// A reader for values polled often (by a 100 ms timer, say): it parses the
+// store again only when the file changed (another file, size or modification
+// time), and otherwise answers from what it read last. Reads as ReadValue does.
+class PolledStore
+{
+public:
+    PolledStore();
+    ~PolledStore();
+    PolledStore(const PolledStore &) = delete;
+    PolledStore &operator=(const PolledStore &) = delete;
+
+    QVariant ReadValue(const QString &keyPath, const QString &valueName);
+    // How often the file was parsed; for the benchmark and tests.
+    int parses() const;
+
+private:
+    struct Snapshot;
+    std::unique_ptr<Snapshot> snapshot_;
+};
 
 } // namespace basRegistry

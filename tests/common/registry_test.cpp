@@ -302,6 +302,40 @@ TEST_F(Registry, UnreadableStoreReadsEmptyAndStaysUntouched)
     EXPECT_TRUE(QFileInfo(storeFile()).isDir());
 }
 
+TEST_F(Registry, AnOverlongValueIsNeitherWrittenNorRead)
+{
+    const QString longest(MaxValueLength, u'x');
+    WriteValue(Key, u"fits"_s, longest);
+    WriteValue(Key, u"overlong"_s, longest + u'x');
+    EXPECT_EQ(ReadValue(Key, u"fits"_s).toString().size(), MaxValueLength);
+    EXPECT_EQ(described(ReadValue(Key, u"overlong"_s)), Missing) << "refused on the way in";
+
+    // One put in the file by hand reads as missing; the others still read.
+    writeStoreFile("[brindlework]\nVLXi_left=int:5\nhuge=text:" + QByteArray(4 * MaxValueLength, 'y') + "\nVLXi_top=int:6\n");
+    EXPECT_EQ(described(ReadValue(Key, u"huge"_s)), Missing);
+    EXPECT_EQ(described(ReadValue(Key, u"VLXi_left"_s)), described(5));
+    EXPECT_EQ(described(ReadValue(Key, u"VLXi_top"_s)), described(6));
+    EXPECT_FALSE(storeProblem().has_value());
+}
+
+TEST_F(Registry, AnOversizedStoreIsAProblemAndIsNotOverwritten)
+{
+    EXPECT_FALSE(storeProblem().has_value()) << "no store yet is no problem";
+    const QByteArray oversized = "[brindlework]\nVLXi_left=int:5\n" + QByteArray(MaxStoreBytes, ';');
+    writeStoreFile(oversized);
+    const std::optional<QString> problem = storeProblem();
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_TRUE(problem->contains(storeFile())) << problem->toStdString();
+
+    EXPECT_EQ(described(ReadValue(Key, u"VLXi_left"_s)), Missing);
+    WriteValue(Key, u"VLXi_top"_s, 7);
+    EXPECT_EQ(storeFileContent(), oversized) << "a file we cannot read is never replaced";
+
+    ASSERT_TRUE(QFile::remove(storeFile()));
+    ASSERT_TRUE(QDir().mkpath(storeFile()));
+    EXPECT_TRUE(storeProblem().has_value()) << "a folder in its place";
+}
+
 TEST_F(Registry, GarbageStoreReadsEmptyAndHealsOnWrite)
 {
     std::mt19937 random(2024);

@@ -386,8 +386,11 @@ void CalculatorForm::SharpOut()
     guarded("SharpOut", [this] {
         if (core_.settings.ifsound && rect_.width() == settings_.form_width_min)
             player_.play(settings_.sound_path[int(Sound::Sharpout) - 1]);
+        // The first slide-out ever shows the about box; an unreadable store says
+        // nothing about that, and the box must not greet the user at every start.
         if (!basRegistry::equalsNumber(basRegistry::ReadValue(QStringLiteral("brindlework"),
-                                                              QStringLiteral("VLX_everused")), 1)) {
+                                                              QStringLiteral("VLX_everused")), 1)
+            && !basRegistry::storeProblem()) {
             basRegistry::WriteValue(QStringLiteral("brindlework"), QStringLiteral("VLX_everused"), 1);
             showAbout();
         }
