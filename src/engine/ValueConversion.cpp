@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <limits>
 #include <string_view>
 
 namespace ValueConversion {
@@ -127,6 +128,21 @@ QString exactText(double value)
     if (digits.size() <= integerDigits)
         return text + digits + QString(integerDigits - digits.size(), u'0');
     return text + digits.first(integerDigits) + u'.' + digits.sliced(integerDigits);
+}
+
+std::optional<double> answerNumber(const QString &text)
+{
+    double number = 0;
+    if (readsAsNumber(text, &number))
+        return number; // beyond the range: Infinity or 0, as the engine reads it
+    const QString word = text.trimmed();
+    if (word == u"Infinity")
+        return std::numeric_limits<double>::infinity();
+    if (word == u"-Infinity")
+        return -std::numeric_limits<double>::infinity();
+    if (word == u"NaN")
+        return std::numeric_limits<double>::quiet_NaN();
+    return std::nullopt;
 }
 
 QString answerText(const QJSValue &value)

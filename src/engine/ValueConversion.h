@@ -26,6 +26,11 @@ QString plainText(double value);
 // exponent form (1.7976931348623157E+308); "Infinity", "-Infinity" and "NaN".
 QString exactText(double value);
 
+// The number a stored answer text stands for: a decimal number (as exactText
+// writes it, also "1E+308", "-0.5", ".5"), Infinity, -Infinity or NaN. Nothing for
+// any other text, which must never reach the script engine as code.
+std::optional<double> answerNumber(const QString &text);
+
 // The text that "var ans=" is followed by and the history file keeps: a number
 // in exact text form (ans must not drift, nor DBL_MAX turn into Infinity), a text
 // unchanged, anything else as its converted number.

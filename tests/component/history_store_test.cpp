@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 using namespace HistoryCategory;
 
 namespace {
@@ -137,4 +141,168 @@ TEST(HistoryStore, ManyStoredRowsRaiseTheOverflowQuestionOnce)
     limited.core.data_load();
     EXPECT_TRUE(limited.window.question.isEmpty()) << "a limit of 3000 never asks";
     EXPECT_EQ(limited.core.history().count(), 2999);
+}
+
+// A history file as another program (or an attacker) could have left it.
+void storeFile(const QString &path, const QString &mode, const QString &ans)
+{
+    HistoryRecordFile::write(path, {{QString(), QStringLiteral("1+1"), Expression}}, mode, ans,
+                             CodePage(QByteArrayView("UTF-8")));
+}
+
+TEST(HistoryStore, StoredAnsIsReadAsANumberOnly)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char *ans;
+        double expected;
+    } numbers[] = {
+        {"12.5", 12.5},        {"1E+308", 1e308},       {"-0.5", -0.5},          {".5", 0.5},
+        {"2.7E-09", 2.7e-9},   {"Infinity", infinity},  {"-Infinity", -infinity}, {"1.7976931348623157E+308", 1.7976931348623157e308},
+    };
+    for (const auto &c : numbers) {
+        SCOPED_TRACE(c.ans);
+        const QTemporaryDir dir;
+        StoredCalculator calc(dir);
+        storeFile(calc.core.data_path, QStringLiteral("R"), QString::fromLatin1(c.ans));
+        const CapturedReports reports;
+        calc.core.data_load();
+        EXPECT_EQ(calc.number("ans"), c.expected);
+        EXPECT_TRUE(reports.texts.isEmpty()) << reports.texts.join(u'\n');
+    }
+    const QTemporaryDir dir;
+    StoredCalculator calc(dir);
+    storeFile(calc.core.data_path, QStringLiteral("R"), QStringLiteral("NaN"));
+    calc.core.data_load();
+    EXPECT_TRUE(std::isnan(calc.number("ans")));
+}
+
+// Code in the ans field must never run: it could redefine the library for the
+// session or hang or crash the calculator at every start.
+TEST(HistoryStore, StoredAnsThatIsNoNumberIsIgnoredAndReported)
+{
+    const char *crafted[] = {
+        "Math.pow=function(){return 0}",
+        "0;Math.pow=function(){return 0}",
+        "(Math.pow=function(){return 0})&&1",
+        "12.5;x=1",
+        "0x10",
+        "1e",
+        "twelve",
+        "1,5",
+    };
+    for (const char *ans : crafted) {
+        SCOPED_TRACE(ans);
+        const QTemporaryDir dir;
+        StoredCalculator calc(dir);
+        storeFile(calc.core.data_path, QStringLiteral("G"), QString::fromLatin1(ans));
+        calc.enter(QStringLiteral("7"));
+        calc.core.history().clear();
+        const CapturedReports reports;
+        calc.core.data_load();
+
+        EXPECT_EQ(calc.number("Math.pow(2,3)"), 8) << "the stored text ran as code";
+        EXPECT_EQ(calc.number("typeof x=='undefined' ? 1 : 0"), 1) << "the stored text ran as code";
+        EXPECT_EQ(calc.number("ans"), 7) << "ans is left as it was";
+        EXPECT_EQ(calc.core.degree_mode, QStringLiteral("G"));
+        ASSERT_EQ(calc.rows().size(), 2) << "the rows still load, with the start stamp";
+        EXPECT_EQ(calc.rows().at(1), QStringLiteral("expression||1+1"));
+        ASSERT_EQ(reports.texts.size(), 1);
+        EXPECT_TRUE(reports.texts.first().startsWith(QStringLiteral("data_load"))) << reports.texts.first();
+        EXPECT_TRUE(reports.texts.first().contains(QStringLiteral("ignored"))) << reports.texts.first();
+        EXPECT_TRUE(QFile::exists(calc.core.data_path)) << "not kept aside for a bad ans alone";
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("VorlinHistory.db.*")}), QStringList());
+    }
+}
+
+TEST(HistoryStore, StoredAngleModeOtherThanDRGReadsAsDegrees)
+{
+    const struct
+    {
+        const char *mode;
+        const char *ans;
+        const char *expected;
+        int reports;
+    } cases[] = {
+        {"R", "1", "R", 0},
+        {"G", "1", "G", 0},
+        {"", "1", "D", 0},
+        {"X", "1", "D", 1},
+        {"r", "1", "D", 1},
+        {"DEG", "1", "D", 1},
+        {"X", "x=1", "D", 1}, // both wrong: still one report
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.mode << ' ' << c.ans);
+        const QTemporaryDir dir;
+        StoredCalculator calc(dir);
+        storeFile(calc.core.data_path, QString::fromLatin1(c.mode), QString::fromLatin1(c.ans));
+        const CapturedReports reports;
+        calc.core.data_load();
+        EXPECT_EQ(calc.core.degree_mode, QString::fromLatin1(c.expected));
+        EXPECT_EQ(reports.texts.size(), c.reports) << reports.texts.join(u'\n');
+        EXPECT_EQ(calc.rows().size(), 2);
+    }
+}
+
+// Same double, bit for bit (so -0 differs from 0).
+bool sameDouble(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(HistoryStore, AnsComesBackAsTheSameDouble)
+{
+    const double values[] = {
+        std::numeric_limits<double>::max(),
+        -std::numeric_limits<double>::max(),
+        std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::denorm_min(),
+        0.1 + 0.2,
+        1.0 / 3,
+        1e21,
+        123456789012345680000.0,
+        -0.0,
+    };
+    for (const double value : values) {
+        SCOPED_TRACE(value);
+        const QTemporaryDir dir;
+        {
+            StoredCalculator calc(dir);
+            calc.core.engine().storeAnswer(QJSValue(value));
+            ASSERT_TRUE(calc.core.data_save());
+        }
+        StoredCalculator calc(dir);
+        calc.core.data_load();
+        const double ans = calc.number("ans");
+        EXPECT_TRUE(sameDouble(ans, value)) << "came back as " << ans;
+    }
+}
+
+TEST(HistoryStore, TheLargestNumberStaysFiniteAsAns)
+{
+    const QTemporaryDir dir;
+    StoredCalculator calc(dir);
+    calc.enter(QStringLiteral("1.7976931348623157E308"));
+    EXPECT_EQ(calc.number("ans"), std::numeric_limits<double>::max());
+    EXPECT_EQ(calc.number("typeof ans=='number' ? 1 : 0"), 1);
+    calc.enter(QStringLiteral("ans"));
+    EXPECT_EQ(calc.number("ans"), std::numeric_limits<double>::max());
+}
+
+TEST(HistoryStore, AnsThatIsNoNumberIsNotSaved)
+{
+    const QTemporaryDir dir;
+    {
+        StoredCalculator calc(dir);
+        calc.enter(QStringLiteral("ans=\"Math.pow=0\""));
+        ASSERT_TRUE(calc.core.data_save());
+    }
+    StoredCalculator calc(dir);
+    const CapturedReports reports;
+    calc.core.data_load();
+    EXPECT_TRUE(reports.texts.isEmpty()) << "the calculator never writes what it then calls damage: "
+                                         << reports.texts.join(u'\n');
+    EXPECT_EQ(calc.number("Math.pow(2,3)"), 8);
 }

@@ -159,3 +159,25 @@ TEST(ValueConversion, StoredAnswerIsTheSameDouble)
         EXPECT_TRUE(sameDouble(ans, value)) << value << " came back as " << ans;
     }
 }
+
+TEST(ValueConversion, AnswerNumberTakesNumbersOnly)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char *text;
+        double number;
+    } numbers[] = {
+        {"12.5", 12.5}, {"-0.5", -0.5}, {".5", 0.5}, {"1E+308", 1e308}, {"1E+999", infinity},
+        {"-1.7976931348623157E+308", -1.7976931348623157e308}, {"Infinity", infinity}, {"-Infinity", -infinity},
+        {"-0", -0.0}, {" 2 ", 2},
+    };
+    for (const auto &c : numbers) {
+        const std::optional<double> number = ValueConversion::answerNumber(QString::fromLatin1(c.text));
+        ASSERT_TRUE(number.has_value()) << c.text;
+        EXPECT_TRUE(sameDouble(*number, c.number)) << c.text << " read as " << *number;
+    }
+    EXPECT_TRUE(std::isnan(ValueConversion::answerNumber(QStringLiteral("NaN")).value_or(0)));
+    for (const char *text : {"", "Math.pow=0", "1;x=1", "0x10", "1e", "infinity", "+Infinity", "Infinity-1", "1,5", "e5"})
+        EXPECT_FALSE(ValueConversion::answerNumber(QString::fromLatin1(text)).has_value()) << text;
+}

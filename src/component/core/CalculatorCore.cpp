@@ -45,6 +45,13 @@ QString generalDateTime(const QDateTime &moment)
     return locale.toString(moment.date(), QLocale::ShortFormat) + u' ' + locale.toString(moment.time(), timeFormat.trimmed());
 }
 
+// A stored text short enough to quote in a message.
+QString elided(const QString &text)
+{
+    constexpr qsizetype shown = 40;
+    return text.size() <= shown ? text : text.first(shown) + QChar(0x2026);
+}
+
 } // namespace
 
 CalculatorCore::CalculatorCore(InterfaceTexts texts, QObject *parent)
@@ -318,15 +325,19 @@ void CalculatorCore::failurePath(const QString &description)
 
 void CalculatorCore::data_load()
 {
-    const HistoryFileContents contents = HistoryRecordFile::read(data_path, codePage_);
-    degree_mode = contents.mode;
     try {
-        engine_.engine().Eval(QStringLiteral("eval(ans=") + contents.ans + u')');
-    } catch (const std::exception &) {
-        // An empty or unreadable ans leaves ans as it was.
+        loadHistoryFile();
+    } catch (const std::exception &failure) {
+        ErrorReport::report(u"data_load", QString::fromUtf8(failure.what()));
     }
-    if (degree_mode.isEmpty())
-        degree_mode = QStringLiteral("D");
+}
+
+void CalculatorCore::loadHistoryFile()
+{
+    const HistoryFileContents contents = HistoryRecordFile::read(data_path, codePage_);
+    QStringList damage;
+    restoreAngleMode(contents.mode, damage);
+    restoreAnswer(contents.ans, damage);
     for (const HistoryRow &row : contents.rows)
         history_.appendRow(row);
 
@@ -337,14 +348,46 @@ void CalculatorCore::data_load()
         QString description = contents.failure;
         if (!keptAs.isEmpty())
             description += QStringLiteral(" The file was kept as %1.").arg(keptAs);
-        ErrorReport::report(u"data_load", description);
-        return;
+        damage.prepend(description);
     }
+    if (!damage.isEmpty())
+        ErrorReport::report(u"data_load", damage.join(u' '));
+    if (!contents.complete)
+        return;
     history_.addRow(texts_.localized(190, u"系統"),
                     QStringLiteral("start : ") + generalDateTime(QDateTime::currentDateTime()), System);
     history_.trimTo(settings.data_count_max);
     if (history_.count() > 3000)
         askToClearSystemRows();
+}
+
+void CalculatorCore::restoreAngleMode(const QString &stored, QStringList &damage)
+{
+    static const QStringList modes{QStringLiteral("D"), QStringLiteral("R"), QStringLiteral("G")};
+    degree_mode = modes.contains(stored) ? stored : QStringLiteral("D");
+    if (!stored.isEmpty() && !modes.contains(stored))
+        damage << QStringLiteral("The angle mode stored in the history file \"%1\" is \"%2\", none of D, R and G; "
+                                 "it was ignored and degrees are used.")
+                      .arg(data_path, elided(stored));
+}
+
+void CalculatorCore::restoreAnswer(const QString &stored, QStringList &damage)
+{
+    if (stored.isEmpty())
+        return; // ans stays as it was
+    // Only ever a number: the file is not trusted to hold code.
+    const std::optional<double> number = ValueConversion::answerNumber(stored);
+    if (!number) {
+        damage << QStringLiteral("The last answer stored in the history file \"%1\" is no number (\"%2\"); it was "
+                                 "ignored and ans was left as it was.")
+                      .arg(data_path, elided(stored));
+        return;
+    }
+    try {
+        engine_.storeAnswer(QJSValue(*number));
+    } catch (const std::exception &) {
+        // A script that made ans a constant keeps it.
+    }
 }
 
 void CalculatorCore::askToClearSystemRows()
@@ -359,23 +402,27 @@ void CalculatorCore::askToClearSystemRows()
 
 bool CalculatorCore::data_save()
 {
-    QString ans;
-    try {
-        const QJSValue value = engine_.engine().Eval(QStringLiteral("ans"));
-        if (!value.isUndefined())
-            ans = ValueConversion::answerText(value);
-    } catch (const std::exception &) {
-        // No ans to keep.
-    }
     history_.addRow(texts_.localized(191, u"系統"),
                     QStringLiteral("quit : ") + generalDateTime(QDateTime::currentDateTime()), System);
     try {
-        HistoryRecordFile::write(data_path, history_.rows(), lastmode(), ans, codePage_);
+        HistoryRecordFile::write(data_path, history_.rows(), lastmode(), answerToKeep(), codePage_);
         return true;
     } catch (const std::exception &failure) {
         ErrorReport::report(u"data_save", QString::fromUtf8(failure.what()));
         return false;
     }
+}
+
+QString CalculatorCore::answerToKeep()
+{
+    try {
+        const QJSValue value = engine_.engine().Eval(QStringLiteral("ans"));
+        if (!value.isUndefined())
+            return ValueConversion::exactText(ValueConversion::toDouble(value));
+    } catch (const std::exception &) {
+        // No ans, or one that is no number: nothing to keep.
+    }
+    return {};
 }
 
 void CalculatorCore::recall(int keyCode)

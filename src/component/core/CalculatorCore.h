@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -126,6 +127,13 @@ private:
     void raiseWarning(const QString &text);
     void setInputQuietly(const QString &text, int caret);
     void askToClearSystemRows();
+    void loadHistoryFile();
+    // Take over what record 1 of the history file holds; what is wrong is added
+    // to `damage` and ignored.
+    void restoreAngleMode(const QString &stored, QStringList &damage);
+    void restoreAnswer(const QString &stored, QStringList &damage);
+    // ans as the history file keeps it: its exact number text, or empty.
+    QString answerToKeep();
     CalculatorWindow &window() { return *window_; }
     void play(CalculatorWindow::Sound sound) { playIfOn(*window_, settings, sound); }
 
