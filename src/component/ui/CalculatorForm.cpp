@@ -711,5 +711,15 @@ void CalculatorForm::expandListForBrowsing()
 
 void CalculatorForm::focusInput()
 {
-    text_.setFocus();
+    takeFocus(text_);
+}
+
+void CalculatorForm::takeFocus(QWidget &widget)
+{
+    if (!isActiveWindow()) {
+        if (settings_.form_zorder != 1)
+            raise();
+        activateWindow();
+    }
+    widget.setFocus();
 }

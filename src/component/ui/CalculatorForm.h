@@ -151,6 +151,10 @@ protected:
 
 private:
     bool pointerInside() const;
+    // Gives `widget` the keyboard: Qt focus alone leaves the X input focus with
+    // the program that had it, so the window is activated (and raised unless it
+    // is kept at the bottom) when it is not the active one.
+    void takeFocus(QWidget &widget);
     bool labelEvent(QEvent *event);
     bool inputEvent(QEvent *event);
     bool listEvent(QEvent *event);

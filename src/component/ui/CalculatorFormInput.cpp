@@ -291,7 +291,7 @@ bool CalculatorForm::inputEvent(QEvent *event)
         return false;
     case QEvent::MouseButtonPress: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        text_.setFocus();
+        takeFocus(text_);
         core_.just_evaluated = false;
         grab_ = twipsOf(mouse->position());
         const QString line = text_.text();
@@ -334,7 +334,7 @@ bool CalculatorForm::inputEvent(QEvent *event)
     }
     case QEvent::MouseMove: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        text_.setFocus();
+        takeFocus(text_);
         const QPointF at = twipsOf(mouse->position());
         if ((mouse->buttons() & Qt::RightButton) && settings_.form_movable)
             dragWindowBy(at.x() - grab_.x(), at.y() - grab_.y());
@@ -435,7 +435,7 @@ bool CalculatorForm::listEvent(QEvent *event)
     }
     case QEvent::MouseMove: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        list_.setFocus();
+        takeFocus(list_);
         const QPointF at = twipsOf(mouse->position());
         if ((mouse->buttons() & Qt::LeftButton) && settings_.form_movable
             && listPress_.x() < listRect_.left() + listRect_.width() - 100
@@ -454,7 +454,7 @@ bool CalculatorForm::listEvent(QEvent *event)
         listKeyDown(keyCode, shift);
         if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
             // A character typed in the list goes on in the input line.
-            text_.setFocus();
+            takeFocus(text_);
             text_.end(false);
             return true;
         }

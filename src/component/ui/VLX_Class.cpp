@@ -236,8 +236,7 @@ void VLX_Class::SetFocus()
     guarded("SetFocus", [this] {
         if (!active() || !form_)
             return;
-        form_->activateWindow();
-        form_->Text1().setFocus();
+        form_->focusInput();
     });
 }
 
