@@ -17,10 +17,33 @@ ScriptWatchdog::~ScriptWatchdog()
     thread_.join();
 }
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// now + limit, held within the clock's range: an absurd limit (a huge one, or a
+// negative one) must not overflow the conversion to the clock's nanoseconds or the
+// addition. A limit of 0 or less gives a deadline already passed; one beyond the
+// clock's range gives Clock::time_point::max(), which the watchdog takes for "never".
+Clock::time_point deadlineAfter(Clock::time_point now, std::chrono::milliseconds limit)
+{
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    if (limit <= milliseconds::zero())
+        return now;
+    // Milliseconds left before the clock's end, rounded down; dividing cannot overflow.
+    const milliseconds room = duration_cast<milliseconds>(Clock::time_point::max() - now);
+    if (limit >= room)
+        return Clock::time_point::max();
+    return now + duration_cast<Clock::duration>(limit);
+}
+
+} // namespace
+
 void ScriptWatchdog::arm(QJSEngine *engine, std::chrono::milliseconds limit)
 {
     const std::lock_guard lock(mutex_);
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto deadline = deadlineAfter(Clock::now(), limit);
     // A shorter limit than the one the thread sleeps on needs a wake-up.
     const bool sooner = deadline < deadline_;
     engine_ = engine;
@@ -44,7 +67,7 @@ void ScriptWatchdog::watch()
 {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
-        const bool overdue = running_ && std::chrono::steady_clock::now() >= deadline_;
+        const bool overdue = running_ && Clock::now() >= deadline_;
         if (overdue && firedSeq_ != callSeq_) {
             engine_->setInterrupted(true);
             firedSeq_ = callSeq_;
@@ -56,6 +79,9 @@ void ScriptWatchdog::watch()
             continue;
         }
         // A later call may have moved the deadline on; the loop re-reads it.
-        wake_.wait_until(lock, deadline_);
+        if (deadline_ == Clock::time_point::max())
+            wake_.wait(lock); // no deadline within reach: only a new call or the end wakes us
+        else
+            wake_.wait_until(lock, deadline_);
     }
 }

@@ -20,6 +20,8 @@ public:
     ScriptWatchdog &operator=(const ScriptWatchdog &) = delete;
 
     // Marks the start of a call into `engine` that may run for at most `limit`.
+    // Any limit is safe: 0 or less interrupts the call at once, and one too long for
+    // the clock (milliseconds::max()) never does.
     void arm(QJSEngine *engine, std::chrono::milliseconds limit);
     // Marks the end of the call; true when the watchdog interrupted it.
     bool disarm();

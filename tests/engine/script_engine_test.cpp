@@ -86,6 +86,38 @@ TEST(ScriptEngine, RunawayScriptIsStoppedAtTheTimeLimit)
         << "a script within its limit is left alone";
 }
 
+TEST(ScriptEngine, AnAbsurdTimeLimitIsHeldWithinTheClocksRange)
+{
+    // now + limit in the clock's nanoseconds overflows for these limits unless the
+    // watchdog saturates the deadline; the overflow wrapped round to a deadline
+    // already passed (a VLX_SANITIZE build reports it as undefined behaviour).
+    const QString loop = QStringLiteral("var s=0; for(var i=0;i<1000000;i++){s+=i}; s");
+    const std::chrono::milliseconds endless[] = {std::chrono::milliseconds::max(),
+                                                 std::chrono::hours(24 * 365 * 1000)};
+    for (const std::chrono::milliseconds limit : endless) {
+        ScriptEngine engine(limit);
+        double sum = 0;
+        EXPECT_EQ(failureOf([&] { sum = engine.Eval(loop).toNumber(); }), QStringLiteral("<no failure>"))
+            << limit.count() << " ms";
+        EXPECT_EQ(sum, 499999500000.0);
+    }
+
+    ScriptEngine engine;
+    engine.AddCode(QStringLiteral("function spin(){for(;;){}}"));
+    for (const std::chrono::milliseconds limit : {std::chrono::milliseconds::min(), -5ms, 0ms}) {
+        engine.setTimeLimit(limit);
+        EXPECT_TRUE(failureOf([&] { engine.Eval(QStringLiteral("eval(spin())")); })
+                        .startsWith(QStringLiteral("script stopped after")))
+            << limit.count() << " ms: a deadline already passed";
+    }
+    engine.setTimeLimit(std::chrono::milliseconds::max());
+    EXPECT_EQ(engine.Eval(QStringLiteral("6*7")).toNumber(), 42); // the watchdog now waits without a deadline
+    engine.setTimeLimit(200ms);
+    EXPECT_EQ(failureOf([&] { engine.Eval(QStringLiteral("eval(spin())")); }),
+              QStringLiteral("script stopped after 0.2 s"))
+        << "a short limit after an endless one still stops the script";
+}
+
 TEST(ScriptEngine, RunawayRecursionFailsWithoutCrashing)
 {
     ScriptEngine engine;
