@@ -2,6 +2,8 @@
 
 #include "LanguageChoice.h"
 
+#include <cmath>
+
 namespace {
 
 bool takeValue(const QStringList &arguments, qsizetype &i, QString *value, QString *error)
@@ -111,11 +113,14 @@ std::optional<CalcOptions> parseCalcOptions(const QStringList &arguments, QStrin
                 return std::nullopt;
             bool ok = false;
             const double seconds = value.toDouble(&ok);
-            if (!ok || seconds <= 0 || seconds > 3600) {
-                *error = QStringLiteral("--time-limit takes seconds above 0 (at most 3600), not \"%1\".").arg(value);
+            // Written so that NaN, which compares false to everything, is refused too;
+            // the range keeps the milliseconds from 1 to 3600000, far from any overflow.
+            if (!ok || !(seconds >= 0.001 && seconds <= 3600)) {
+                *error = QStringLiteral("--time-limit takes a number of seconds from 0.001 to 3600, not \"%1\".")
+                             .arg(value);
                 return std::nullopt;
             }
-            options.timeLimit = std::chrono::milliseconds(qint64(seconds * 1000 + 0.5));
+            options.timeLimit = std::chrono::milliseconds(std::llround(seconds * 1000));
         } else if (argument == u"--lang") {
             if (!needValue())
                 return std::nullopt;
@@ -147,17 +152,23 @@ The VLX engineering calculator in a terminal.
 Each line is typed into the calculator's input line and Enter is pressed; what
 the input line then shows is printed: a result, or the message of a system
 command ("functions", "clear error", "reset", "load history", ... ; "commands"
-lists them all). Lines are written in calculator notation: implicit multiplication (2x, 3(4+5)),
-powers with ^ (2^3), postfix factorial and percent (5!, 15%), digit-group commas
-(1,000), engineering suffixes (4.7k, 20m, 3u), the multiplication and division
-signs, and the built-in constants and functions (pi, e, sin, log, fact, bin, ...).
-Definitions stay for the next lines (x=7, function f(x){return x*2}), and ans
-holds the last result.
+lists them all). Lines are written in calculator notation: implicit
+multiplication (2x, 3(4+5)), powers with ^ (2^3), postfix factorial and percent
+(5!, 15%), digit-group commas (1,000), engineering suffixes (4.7k, 20m, 3u), the
+multiplication and division signs, and the built-in constants and functions
+(pi, e, sin, log, fact, bin, ...). Definitions stay for the next lines (x=7,
+function f(x){return x*2}), and ans holds the last result.
 
-With -e or -p, each line is entered in turn and its output printed on a line of
-its own. Without them, lines are read from standard input: one output line per
-input line when it is not a terminal, an interactive prompt with line editing
-when it is one (leave with Ctrl+D, "exit" or the command "quit").
+With -e or -p, each line is entered in turn. Without them, lines are read from
+standard input when it is not a terminal, or at an interactive prompt with line
+editing when it is one (leave with Ctrl+D, "exit" or the command "quit").
+
+Each line given with -e or -p or read from standard input that is not a
+terminal prints exactly one line on standard output, so that output line N
+belongs to line N: its result or message, an empty line for an empty line, and
+an empty line for a line that fails (its reason goes to standard error). The
+command "quit" prints its message and ends the run: later lines are not entered.
+The rows of --rows follow the last line.
 
 A line is entered the way the calculator's input line takes it: a line that
 holds characters outside ASCII is taken for a message and emptied before Enter,
@@ -181,10 +192,13 @@ Options:
                           n p f a z y) as a power of ten, 4.7k = 4700
                           (default on)
       --time-limit SECONDS
-                          stop a line whose script runs longer (default 5)
+                          stop a line whose script runs longer (0.001 to
+                          3600, default 5)
       --history FILE      load the history list, the angle mode and ans from
                           FILE at start and save them there at the end (the
-                          file is created when missing)
+                          file is created when missing; a save that fails is
+                          reported on standard error and leaves the file
+                          as it was)
       --rows              at the end, print every history row as category,
                           label and content separated by tabs, newest first
       --limit N           keep at most N history rows (default 100)
@@ -201,9 +215,14 @@ display mode.
 
 A line that fails prints its reason on standard error after the label
 "Warning" in the language in force, as does a definition of an engineering
-symbol (k=5) while --eng-symbols is on.
+symbol (k=5) while --eng-symbols is on, which counts as a failed line.
 
-Exit status: 0 when every line was evaluated, 1 when a line failed (its error
-is printed on standard error), 2 on a bad command line.
+Exit status:
+  0  every line was evaluated and, with --history, the history saved
+  1  a line given with -e or -p or read from standard input that is not a
+     terminal failed, or the history could not be saved, or an internal error
+     stopped the run (each is explained on standard error); a line that fails
+     at the interactive prompt does not change the status
+  2  a bad command line (nothing is entered)
 )");
 }

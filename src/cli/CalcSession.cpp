@@ -1,5 +1,37 @@
 #include "CalcSession.h"
 
+#include "ErrorReport.h"
+
+namespace {
+
+// Installs a presenter for its lifetime and puts the previous one back.
+struct ScopedPresenter
+{
+    explicit ScopedPresenter(ErrorReport::Presenter presenter)
+        : previous(ErrorReport::setPresenter(std::move(presenter)))
+    {
+    }
+    ~ScopedPresenter() { ErrorReport::setPresenter(previous); }
+    ScopedPresenter(const ScopedPresenter &) = delete;
+    ScopedPresenter &operator=(const ScopedPresenter &) = delete;
+
+    ErrorReport::Presenter previous;
+};
+
+// The description in an ErrorReport text: where and the fixed sentence, CR, the
+// description, CR (see ErrorReport::reportText).
+QString reportDescription(const QString &text)
+{
+    const qsizetype start = text.indexOf(u'\r');
+    QString description = start < 0 ? text : text.mid(start + 1);
+    while (description.endsWith(u'\r'))
+        description.chop(1);
+    description.replace(u'\r', u' ');
+    return description;
+}
+
+} // namespace
+
 CalcSession::CalcSession(const CalcOptions &options, InterfaceTexts texts)
     : core_(std::move(texts))
     , translateOnly_(options.translateOnly)
@@ -46,14 +78,32 @@ CalcSession::Reply CalcSession::handle(const QString &line, bool program)
     return {core_.inputText(), {}};
 }
 
-QString CalcSession::finish()
+CalcSession::Reply CalcSession::finish()
 {
-    QString rows;
+    Reply reply;
     if (printRows_) {
         for (const HistoryRow &row : core_.history().rows())
-            rows += row.category + u'\t' + row.label + u'\t' + row.content + u'\n';
+            reply.output += row.category + u'\t' + row.label + u'\t' + row.content + u'\n';
     }
-    if (keepsHistory_)
-        core_.data_save();
-    return rows;
+    if (keepsHistory_) {
+        // data_save reports its failure through ErrorReport, whose text starts with
+        // the procedure's name and a fixed sentence meant for the desktop program's
+        // message box. The terminal shows the description alone, as vlx-calc's own
+        // message, instead of that report.
+        QStringList reports;
+        const ScopedPresenter capture([&](const QString &, const QString &text) { reports << text; });
+        if (!core_.data_save()) {
+            QStringList descriptions;
+            for (const QString &text : std::as_const(reports))
+                descriptions << reportDescription(text);
+            reply.error = descriptions.join(u' ');
+            if (reply.error.isEmpty())
+                reply.error = QStringLiteral("The history could not be saved to \"%1\".").arg(core_.data_path);
+        } else {
+            // Not about the save, which succeeded: let the usual presenter show it.
+            for (const QString &text : std::as_const(reports))
+                capture.previous(ErrorReport::Title.toString(), text);
+        }
+    }
+    return reply;
 }

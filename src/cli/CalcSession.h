@@ -26,8 +26,11 @@ public:
     bool quitting() const { return terminal_.deactivated; }
 
     // The end of the run: the history rows as "category TAB label TAB content"
-    // lines (with --rows), then the history saved (with --history).
-    QString finish();
+    // lines (with --rows) in `output`, then the history saved (with --history).
+    // `error` says why the history could not be saved, and what to do; empty when
+    // it was saved or no file was named. The save failure is not reported anywhere
+    // else, so that the user reads it once.
+    Reply finish();
 
 private:
     struct Terminal final : CalculatorWindow

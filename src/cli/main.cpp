@@ -16,15 +16,30 @@
 
 namespace {
 
-// Prints a reply; true when the line succeeded.
-bool print(const CalcSession::Reply &reply)
+// A reply's output on one line: the input line it comes from never holds a line
+// break, but a result must not break the one line per line rule if it ever did.
+std::string oneLine(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(u'\n', u' ');
+    text.replace(u'\r', u' ');
+    return text.toStdString();
+}
+
+// Prints a reply; true when the line succeeded. With `aligned` (-e and -p lines,
+// standard input that is not a terminal) every line entered prints exactly one line
+// on standard output, an empty one when it failed, so that output line N belongs to
+// line N; the reason of a failure goes to standard error after that empty line.
+bool print(const CalcSession::Reply &reply, bool aligned)
 {
     if (!reply.error.isEmpty()) {
+        if (aligned)
+            std::cout << '\n';
         std::cout.flush();
         std::cerr << reply.error.toStdString() << std::endl;
         return false;
     }
-    std::cout << reply.output.toStdString() << '\n';
+    std::cout << oneLine(reply.output) << '\n';
     return true;
 }
 
@@ -35,7 +50,7 @@ bool runLines(CalcSession &session, const QList<CalcOptions::Line> &lines)
     for (const CalcOptions::Line &line : lines) {
         if (session.quitting())
             break;
-        allGood = print(session.handle(line.text, line.program)) && allGood;
+        allGood = print(session.handle(line.text, line.program), true) && allGood;
     }
     return allGood;
 }
@@ -45,7 +60,7 @@ bool runBatch(CalcSession &session)
     bool allGood = true;
     std::string line;
     while (!session.quitting() && std::getline(std::cin, line)) {
-        allGood = print(session.handle(QString::fromStdString(line))) && allGood;
+        allGood = print(session.handle(QString::fromStdString(line)), true) && allGood;
         std::cout.flush();
     }
     return allGood;
@@ -63,11 +78,11 @@ bool runInteractive(CalcSession &session)
         std::free(raw);
         if (line.trimmed() == u"exit")
             break;
-        print(session.handle(line));
+        print(session.handle(line), false);
         std::cout.flush();
     }
     std::cout << '\n';
-    return true;
+    return true; // a failed line was seen at the prompt; it does not set the exit status
 }
 
 // The language in force and the component's text table, which lies beside vlx-calc.
@@ -118,7 +133,13 @@ int main(int argc, char *argv[])
             allGood = runInteractive(session);
         else
             allGood = runBatch(session);
-        std::cout << session.finish().toStdString();
+        const CalcSession::Reply ending = session.finish();
+        std::cout << ending.output.toStdString();
+        if (!ending.error.isEmpty()) {
+            std::cout.flush();
+            std::cerr << "vlx-calc: " << ending.error.toStdString() << std::endl;
+            allGood = false;
+        }
         return allGood ? EXIT_SUCCESS : EXIT_FAILURE;
     } catch (const std::exception &failure) {
         std::cerr << "vlx-calc: stopped by an internal error (" << failure.what()

@@ -2,10 +2,16 @@
 
 #include "QtPrinting.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -16,17 +22,27 @@ struct CalcRun
     QString err;
 };
 
+// `inChild` runs in the child process before vlx-calc starts (to set a resource limit).
 CalcRun runCalc(const QStringList &arguments, const QByteArray &input = {},
-                const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+                const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+                const std::function<void()> &inChild = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (inChild)
+        process.setChildProcessModifier(inChild);
     process.start(QStringLiteral(VLX_CALC_PATH), arguments);
     process.write(input);
     process.closeWriteChannel();
     process.waitForFinished(30000);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 } // namespace
@@ -45,7 +61,7 @@ TEST(VlxCalc, AFailingLineGoesToStandardErrorAndSetsTheExitStatus)
     const CalcRun run = runCalc({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("-e"),
                                  QStringLiteral("y+1"), QStringLiteral("-e"), QStringLiteral("1+1")});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, QStringLiteral("2\n"));
+    EXPECT_EQ(run.out, QStringLiteral("\n2\n")) << "the failed line keeps its place with an empty line";
     EXPECT_EQ(run.err, QStringLiteral("Warning: ReferenceError: y is not defined\n"));
 
     const CalcRun stopped = runCalc({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--time-limit"), QStringLiteral("0.3"), QStringLiteral("-e"),
@@ -123,7 +139,7 @@ TEST(VlxCalc, DrivesTheCalculatorLikeTheInputLine)
                                  QStringLiteral("clear error"), QStringLiteral("-e"), QStringLiteral("quit"),
                                  QStringLiteral("-e"), QStringLiteral("1+1"), QStringLiteral("--rows")});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, QStringLiteral("function sq(a){return a*a}\n16\n#Cleared 1 errors from the list#\n#Quitting#\n"
+    EXPECT_EQ(run.out, QStringLiteral("function sq(a){return a*a}\n16\n\n#Cleared 1 errors from the list#\n#Quitting#\n"
                                       "system\tSystem\tclear error\n"
                                       "expression\t\tsq(4)\n"
                                       "program\tProgram\tfunction sq(a){return a*a}\n"))
@@ -156,6 +172,135 @@ TEST(VlxCalc, KeepsItsHistoryInAFile)
     const CalcRun limited = runCalc({QStringLiteral("--history"), file, QStringLiteral("--limit"), QStringLiteral("3"),
                                      QStringLiteral("--rows"), QStringLiteral("-e"), QStringLiteral("1")});
     EXPECT_EQ(limited.out.count(u'\n'), 1 + 3) << "the result, then the three rows kept";
+}
+
+TEST(VlxCalc, EveryLinePrintsExactlyOneLine)
+{
+    // Output line i belongs to line i, whatever the line is or does.
+    const struct
+    {
+        const char *line;
+        const char *output;
+        bool fails; // its reason goes to standard error
+    } cases[] = {
+        {"1+1", "2", false},
+        {"qq+", "", true}, // a syntax error
+        {"", "", false},
+        {"   ", "0", false},    // blanks evaluate to nothing, which shows as 0 (as in the window)
+        {"\t\x01", "", false}, // control characters are dropped: an empty line
+        {"y+1", "", true},
+        {"k=5", "", true}, // an engineering symbol cannot be defined
+        {"commands", "#System commands listed#", false},
+        {"\xc3\xa9", "", false}, // é: not ASCII, so taken for a message and emptied
+        {"function f(x){return x*2}", "function f(x){return x*2}", false},
+        {"f(4)", "8", false},
+        {"clear error", "#Cleared 3 errors from the list#", false},
+        {"3*3\r", "9", false}, // a line ended by CR LF
+    };
+    QByteArray input;
+    QStringList arguments{QStringLiteral("--lang"), QStringLiteral("en")};
+    QStringList expected;
+    qsizetype failures = 0;
+    for (const auto &c : cases) {
+        input += QByteArray(c.line) + '\n';
+        arguments << QStringLiteral("-e") << QString::fromUtf8(c.line);
+        expected << QString::fromUtf8(c.output);
+        failures += c.fails;
+    }
+    expected << QString(); // after the last line's line break
+
+    const CalcRun fromInput = runCalc({QStringLiteral("--lang"), QStringLiteral("en")}, input);
+    const CalcRun fromOptions = runCalc(arguments);
+    for (const CalcRun *run : {&fromInput, &fromOptions}) {
+        const char *source = run == &fromInput ? "standard input" : "-e";
+        EXPECT_EQ(run->exitCode, 1) << source;
+        const QStringList lines = run->out.split(u'\n');
+        EXPECT_EQ(lines.size(), expected.size()) << source << "\n" << run->out;
+        for (qsizetype i = 0; i < std::min(lines.size(), expected.size()); ++i)
+            EXPECT_EQ(lines.at(i), expected.at(i)) << source << ", line " << i + 1 << ": " << cases[i].line;
+        EXPECT_EQ(run->err.count(QStringLiteral("Warning: ")), failures) << source << "\n" << run->err;
+        EXPECT_EQ(run->err.count(u'\n'), failures) << source << "\n" << run->err;
+    }
+}
+
+TEST(VlxCalc, AHistoryThatCannotBeSavedGivesOneMessageAndStatus1)
+{
+    const QTemporaryDir dir;
+    // A folder's permission bits do not stop root, as whom the tests run in CI; but no
+    // one can make a file below a regular file (ENOTDIR), so a history path whose
+    // parent is a file cannot be saved whoever runs the test.
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString file = dir.filePath(QStringLiteral("plain/history.db"));
+    const CalcRun run = runCalc({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--history"), file,
+                                 QStringLiteral("-e"), QStringLiteral("1+1")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, QStringLiteral("2\n")) << "the lines still count";
+    const QString said = QStringLiteral("vlx-calc: The history could not be saved to \"%1\": ").arg(file);
+    EXPECT_TRUE(run.err.startsWith(said)) << run.err;
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Check that its folder exists, is writable and has free space.")))
+        << "and what to do: " << run.err;
+    EXPECT_EQ(run.err.count(u'\n'), 1) << "one message, not also the error report's: " << run.err;
+}
+
+TEST(VlxCalc, AHistorySaveCutShortKeepsThePreviousFile)
+{
+    const QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("history.db"));
+    ASSERT_EQ(runCalc({QStringLiteral("--history"), file, QStringLiteral("-e"), QStringLiteral("x=1")}).exitCode, 0);
+    const QByteArray before = contentsOf(file);
+    ASSERT_GT(before.size(), 100);
+
+    // A disk that fills up during the save: files may not grow past 100 bytes, and a
+    // write beyond that fails (EFBIG) rather than raising SIGXFSZ. This works for
+    // root too. (/dev/full cannot stand in: the save writes a new file beside the
+    // target and renames it over the target, so as root it would replace the device
+    // node itself instead of failing.)
+    const CalcRun run = runCalc({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--history"), file,
+                                 QStringLiteral("-e"), QStringLiteral("x=2")},
+                                {}, QProcessEnvironment::systemEnvironment(), [] {
+                                    std::signal(SIGXFSZ, SIG_IGN);
+                                    const rlimit limit{100, 100};
+                                    setrlimit(RLIMIT_FSIZE, &limit);
+                                });
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, QStringLiteral("2\n"));
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("vlx-calc: The history could not be saved to \"%1\": ").arg(file)))
+        << run.err;
+    EXPECT_EQ(run.err.count(u'\n'), 1) << run.err;
+    EXPECT_EQ(contentsOf(file), before) << "the file saved before is unchanged";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("history.db")})
+        << "no half-written file is left beside it";
+}
+
+TEST(VlxCalc, AnAbsurdTimeLimitIsRefused)
+{
+    const char *bad[] = {"nan", "NaN", "-nan", "inf", "-inf", "infinity", "1e300", "3600.5", "-1",
+                         "0",   "-0",  "0.0001", "0.0005", "abc", "5s", "", "0x10"};
+    for (const char *value : bad) {
+        const CalcRun run = runCalc({QStringLiteral("--time-limit"), QLatin1String(value), QStringLiteral("-e"),
+                                     QStringLiteral("1+1")});
+        EXPECT_EQ(run.exitCode, 2) << value;
+        EXPECT_EQ(run.out, QString()) << value << ": nothing is entered";
+        EXPECT_EQ(run.err, QStringLiteral("vlx-calc: --time-limit takes a number of seconds from 0.001 to 3600, not "
+                                          "\"%1\".\n")
+                               .arg(QLatin1String(value)))
+            << value;
+    }
+    EXPECT_EQ(runCalc({QStringLiteral("--time-limit=nan"), QStringLiteral("-e"), QStringLiteral("1")}).exitCode, 2);
+
+    const struct
+    {
+        const char *value;
+        long long milliseconds;
+    } good[] = {{"0.001", 1}, {"0.25", 250}, {"3600", 3600000}, {" 2 ", 2000}};
+    for (const auto &c : good) {
+        QString error;
+        const auto options = parseCalcOptions({QStringLiteral("--time-limit"), QLatin1String(c.value)}, &error);
+        ASSERT_TRUE(options.has_value()) << c.value << ": " << error;
+        EXPECT_EQ(options->timeLimit.count(), c.milliseconds) << c.value;
+    }
 }
 
 TEST(CalcOptions, BadArgumentsAreRefusedWithAReason)
