@@ -263,6 +263,16 @@ CodePage::Encoded CodePage::encodeUpTo(QStringView text, qsizetype maxBytes) con
 
 QString CodePage::decode(QByteArrayView bytes) const
 {
+    return *decodeWith(bytes, OnInvalid::Replace);
+}
+
+std::optional<QString> CodePage::decodeExactly(QByteArrayView bytes) const
+{
+    return decodeWith(bytes, OnInvalid::Refuse);
+}
+
+std::optional<QString> CodePage::decodeWith(QByteArrayView bytes, OnInvalid onInvalid) const
+{
     if (asciiCompatible_ && isPlainAscii(bytes))
         return QString::fromLatin1(bytes);
     const iconv_t decoder = static_cast<iconv_t>(decoder_.get());
@@ -287,9 +297,12 @@ QString CodePage::decode(QByteArrayView bytes) const
         }
         if (error != EILSEQ && error != EINVAL)
             break;
+        // No valid text here (or a character cut off at the end).
+        if (onInvalid == OnInvalid::Refuse)
+            return std::nullopt;
         if (written == out.size())
             out.resize(out.size() + 8);
-        // No valid text here (or a character cut off at the end): mark it, go on after it.
+        // Mark it, go on after it.
         out[written++] = QChar::ReplacementCharacter;
         ++in;
         --inLeft;

@@ -9,9 +9,9 @@
 #include <optional>
 
 // The character set of the record files (history, initiation sequence): text is
-// stored as bytes of this code page and byte limits count its bytes. Conversion
-// never fails: what the code page cannot hold becomes "?", bytes that are no
-// valid text become U+FFFD.
+// stored as bytes of this code page and byte limits count its bytes. Encoding
+// never fails: what the code page cannot hold becomes "?". Decoding either marks
+// bytes that are no valid text with U+FFFD or, exactly, refuses them.
 //
 // Keeps its two iconv descriptors open for its whole life, so one CodePage must
 // not be used by two threads at the same time.
@@ -38,6 +38,9 @@ public:
 
     QByteArray encode(QStringView text) const;
     QString decode(QByteArrayView bytes) const;
+    // The text of `bytes`, or nothing when some of them are no valid text in this
+    // code page (as when a file was written in another one).
+    std::optional<QString> decodeExactly(QByteArrayView bytes) const;
 
     // The longest prefix of `text` whose encoding takes at most maxBytes; it ends
     // at a character boundary, never inside a surrogate pair or a multibyte character.
@@ -58,6 +61,9 @@ private:
 
     CodePage(QByteArray name, Descriptor encoder, Descriptor decoder);
     static std::optional<CodePage> open(const QByteArray &name);
+
+    enum class OnInvalid { Replace, Refuse };
+    std::optional<QString> decodeWith(QByteArrayView bytes, OnInvalid onInvalid) const;
 
     // Encodes as much of `text` as fits in maxBytes (< 0: no limit), whole characters only.
     Encoded encodeUpTo(QStringView text, qsizetype maxBytes) const;

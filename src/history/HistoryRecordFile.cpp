@@ -191,6 +191,48 @@ HistoryFileContents stoppedWith(HistoryFileContents contents, const QString &fai
     return contents;
 }
 
+// The row of a record, or nothing when some of its text is no text in the code
+// page: replacing those bytes would lose the text for good at the next save.
+std::optional<HistoryRow> decodeRow(const RecordFields &fields, const CodePage &codePage)
+{
+    std::optional<QString> label = codePage.decodeExactly(fields.label);
+    std::optional<QString> content = codePage.decodeExactly(fields.content);
+    std::optional<QString> category = codePage.decodeExactly(fields.category);
+    if (!label || !content || !category)
+        return std::nullopt;
+    return HistoryRow{std::move(*label), std::move(*content), std::move(*category)};
+}
+
+// The records left out because their text did not decode.
+struct UndecodableRecords
+{
+    int first = 0;
+    int count = 0;
+
+    void add(int number)
+    {
+        if (count++ == 0)
+            first = number;
+    }
+};
+
+QString undecodableRecords(const QString &path, const QByteArray &codePage, const UndecodableRecords &records,
+                           qsizetype rowsLoaded)
+{
+    const QString others = records.count == 1 ? QString()
+        : records.count == 2                  ? QStringLiteral(" and 1 more record")
+                                              : QStringLiteral(" and %1 more records").arg(records.count - 1);
+    const QString leftOut = records.count == 1 ? QStringLiteral("That row was left out")
+                                               : QStringLiteral("Those %1 rows were left out").arg(records.count);
+    return QStringLiteral("Record %1%2 of the history file \"%3\" %4 bytes that are no text in the code page %5; "
+                          "the file may have been written in another one (VLX_CODEPAGE chooses it). %6, and %7 "
+                          "loaded.")
+        .arg(records.first)
+        .arg(others, path, records.count == 1 ? QStringLiteral("holds") : QStringLiteral("hold"),
+             QString::fromLatin1(codePage), leftOut,
+             rowsLoaded == 1 ? QStringLiteral("1 row was") : QStringLiteral("%1 rows were").arg(rowsLoaded));
+}
+
 // ---- Writing ----
 
 // Writes a record's fields in order into its zeroed bytes.
@@ -340,6 +382,14 @@ HistoryFileContents read(const QString &path, const CodePage &codePage)
         return stoppedWith(std::move(contents), failure);
     }
 
+    UndecodableRecords undecodable;
+    const auto finished = [&](HistoryFileContents read, QString failure) {
+        if (undecodable.count > 0) {
+            const QString left = undecodableRecords(path, codePage.name(), undecodable, read.rows.size());
+            failure = failure.isEmpty() ? left : failure + u' ' + left;
+        }
+        return failure.isEmpty() ? read : stoppedWith(std::move(read), failure);
+    };
     RecordBytes record;
     for (int number = 1;; ++number) {
         const qint64 got = readRecord(file, record);
@@ -347,7 +397,7 @@ HistoryFileContents read(const QString &path, const CodePage &codePage)
             const QString failure = QStringLiteral("Reading record %1 of the history file \"%2\" failed: %3. %4")
                                         .arg(number)
                                         .arg(path, file.errorString(), rowsLoadedSoFar(contents.rows.size()));
-            return stoppedWith(std::move(contents), failure);
+            return finished(std::move(contents), failure);
         }
         if (got == 0)
             break; // every record past the end of the file is empty
@@ -361,19 +411,22 @@ HistoryFileContents read(const QString &path, const CodePage &codePage)
                 ? QStringLiteral("the file ends %1 bytes into it").arg(got)
                 : decoded.fault->what;
             const QString failure = damagedRecord(path, number, what, contents.rows.size());
-            return stoppedWith(std::move(contents), failure);
+            return finished(std::move(contents), failure);
         }
         const RecordFields &fields = decoded.fields;
         if (number == 1) {
+            // Whoever uses them checks them, so bytes that are no text need not stop anything.
             contents.mode = codePage.decode(fields.mode);
             contents.ans = codePage.decode(fields.ans);
         }
         if (fields.category.isEmpty())
             break;
-        contents.rows.append(
-            {codePage.decode(fields.label), codePage.decode(fields.content), codePage.decode(fields.category)});
+        if (std::optional<HistoryRow> row = decodeRow(fields, codePage))
+            contents.rows.append(std::move(*row));
+        else
+            undecodable.add(number);
     }
-    return contents;
+    return finished(std::move(contents), QString());
 }
 
 void write(const QString &path, const QList<HistoryRow> &rows, const QString &mode, const QString &ans,

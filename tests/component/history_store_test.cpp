@@ -306,3 +306,78 @@ TEST(HistoryStore, AnsThatIsNoNumberIsNotSaved)
                                          << reports.texts.join(u'\n');
     EXPECT_EQ(calc.number("Math.pow(2,3)"), 8);
 }
+
+// Sets VLX_CODEPAGE for one scope; a core takes its code page when it is made.
+class CodePageOverride
+{
+public:
+    explicit CodePageOverride(const char *name)
+        : had_(qEnvironmentVariableIsSet("VLX_CODEPAGE"))
+        , saved_(qgetenv("VLX_CODEPAGE"))
+    {
+        qputenv("VLX_CODEPAGE", name);
+    }
+    ~CodePageOverride()
+    {
+        if (had_)
+            qputenv("VLX_CODEPAGE", saved_);
+        else
+            qunsetenv("VLX_CODEPAGE");
+    }
+    CodePageOverride(const CodePageOverride &) = delete;
+    CodePageOverride &operator=(const CodePageOverride &) = delete;
+
+private:
+    const bool had_;
+    const QByteArray saved_;
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A file written in one code page and read once in the other loses nothing: it is
+// kept aside whole before any save, and no U+FFFD is ever written.
+TEST(HistoryStore, AFileInAnotherCodePageIsKeptAsideNotDestroyed)
+{
+    const struct
+    {
+        const char *writtenIn;
+        const char *readIn;
+    } cases[] = {{"CP950", "UTF-8"}, {"UTF-8", "CP950"}};
+    const QList<HistoryRow> stored{
+        {QStringLiteral("錯誤"), QStringLiteral("1/0)"), Error},
+        {QString(), QStringLiteral("1+1"), Expression},
+        {QStringLiteral("定義"), QStringLiteral("x=2"), Define},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.writtenIn << " read as " << c.readIn);
+        const QTemporaryDir dir;
+        const CodePageOverride codePage(c.readIn);
+        StoredCalculator calc(dir);
+        HistoryRecordFile::write(calc.core.data_path, stored, QStringLiteral("R"), QStringLiteral("4"),
+                                 CodePage(c.writtenIn));
+        const QByteArray original = fileBytes(calc.core.data_path);
+
+        const CapturedReports reports;
+        calc.core.data_load();
+        EXPECT_EQ(calc.rows(), QStringList{QStringLiteral("expression||1+1")}) << "the rows that decode";
+        ASSERT_EQ(reports.texts.size(), 1);
+        EXPECT_TRUE(reports.texts.first().contains(QLatin1String(c.readIn))) << reports.texts.first();
+        EXPECT_EQ(calc.core.degree_mode, QStringLiteral("R"));
+        EXPECT_EQ(calc.number("ans"), 4);
+
+        const QStringList kept = QDir(dir.path()).entryList({QStringLiteral("VorlinHistory.db.*")});
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(fileBytes(dir.filePath(kept.first())), original) << "the original is kept whole";
+
+        calc.core.data_save();
+        const HistoryFileContents saved = HistoryRecordFile::read(calc.core.data_path, CodePage(c.readIn));
+        EXPECT_TRUE(saved.complete) << saved.failure;
+        for (const HistoryRow &row : saved.rows)
+            EXPECT_FALSE((row.label + row.content + row.category).contains(QChar::ReplacementCharacter));
+        EXPECT_EQ(fileBytes(dir.filePath(kept.first())), original);
+    }
+}

@@ -307,6 +307,55 @@ TEST_F(HistoryFile, RandomAndMutatedBytesLoadTheUndamagedPrefix)
     }
 }
 
+// ---- Text that does not decode ----
+
+// A file read in another code page than it was written in: its foreign bytes are
+// damage. The rows that decode load, the others are left out, never turned into
+// U+FFFD that a save would then write over the original.
+TEST_F(HistoryFile, TextThatDoesNotDecodeIsDamageNotReplaced)
+{
+    const struct
+    {
+        const char *name;
+        const char *codePage; // the code page in force
+        QByteArray foreign;   // Chinese text written in the other one
+    } cases[] = {
+        {"CP950 read as UTF-8", "UTF-8", QByteArray::fromHex("a874b2ce")},    // 系統
+        {"UTF-8 read as CP950", "CP950", QByteArray::fromHex("e5ae9ae7bea9")}, // 定義
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CodePage codePage(c.codePage);
+        ASSERT_FALSE(codePage.decodeExactly(c.foreign).has_value()) << "the fixture must not decode";
+        store(rowRecord("1", "1+1", "expression", "R", "2") + rowRecord(c.foreign, "x=2", "define")
+              + rowRecord("3", "3+3", "expression") + rowRecord("4", "y=" + c.foreign, "note")
+              + rowRecord("5", "5+5", c.foreign + "x"));
+
+        const HistoryFileContents contents = HistoryRecordFile::read(path(), codePage);
+
+        const QList<HistoryRow> decodable{{"1", "1+1", HistoryCategory::Expression},
+                                          {"3", "3+3", HistoryCategory::Expression}};
+        EXPECT_EQ(contents.rows, decodable);
+        EXPECT_FALSE(contents.complete);
+        EXPECT_TRUE(contents.failure.contains(QStringLiteral("Record 2"))) << contents.failure;
+        EXPECT_TRUE(contents.failure.contains(QLatin1String(c.codePage))) << contents.failure;
+        EXPECT_TRUE(contents.failure.contains(QStringLiteral("3 rows"))) << contents.failure;
+        EXPECT_EQ(contents.mode, QStringLiteral("R"));
+        EXPECT_EQ(contents.ans, QStringLiteral("2"));
+    }
+}
+
+TEST_F(HistoryFile, TextThatDoesNotDecodeBeforeOtherDamageIsReportedWithIt)
+{
+    store(rowRecord("1", "1+1", "expression") + rowRecord(QByteArray::fromHex("a874b2ce"), "x=2", "define")
+          + rowRecord("3", "3+3", "expression") + RecordBuilder().text({}).emptyCell().number(3).record());
+    const HistoryFileContents contents = load();
+    EXPECT_EQ(contents.rows.size(), 2);
+    EXPECT_FALSE(contents.complete);
+    EXPECT_TRUE(contents.failure.contains(QStringLiteral("Record 4"))) << contents.failure;
+    EXPECT_TRUE(contents.failure.contains(QStringLiteral("Record 2"))) << contents.failure;
+}
+
 // ---- Writing ----
 
 TEST_F(HistoryFile, WrittenRecordHasTheFileLayout)
@@ -552,6 +601,30 @@ TEST(HistoryCodePage, InvalidBytesBecomeReplacementCharacters)
     for (const auto &c : cases) {
         SCOPED_TRACE(hex(c.bytes));
         EXPECT_EQ(CodePage(c.codePage).decode(c.bytes), c.text);
+    }
+}
+
+TEST(HistoryCodePage, ExactDecodingRefusesBytesThatAreNoText)
+{
+    const struct
+    {
+        const char *codePage;
+        QByteArray bytes;
+        std::optional<QString> text;
+    } cases[] = {
+        {"UTF-8", QByteArray::fromHex("e7b3bbe7b5b1"), QStringLiteral("系統")},
+        {"UTF-8", "plain 1+1", QStringLiteral("plain 1+1")},
+        {"UTF-8", QByteArray::fromHex("efbfbd"), QString(QChar::ReplacementCharacter)}, // a real U+FFFD is text
+        {"UTF-8", "a\xff" "b", std::nullopt},
+        {"UTF-8", "ok\xe7", std::nullopt}, // cut off at the end
+        {"UTF-8", QByteArray::fromHex("a874b2ce"), std::nullopt},
+        {"CP950", QByteArray::fromHex("a874b2ce"), QStringLiteral("系統")},
+        {"CP950", "ab\xa8 z", std::nullopt},
+        {"CP950", QByteArray::fromHex("e4b8ade69687"), std::nullopt}, // 中文 in UTF-8
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.codePage << ' ' << hex(c.bytes));
+        EXPECT_EQ(CodePage(c.codePage).decodeExactly(c.bytes), c.text);
     }
 }
 
