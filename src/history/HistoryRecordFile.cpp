@@ -3,12 +3,17 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace HistoryRecordFile {
 
@@ -348,23 +353,143 @@ QByteArray encodeFile(const QList<HistoryRow> &rows, const QString &mode, const 
     return file;
 }
 
-// A short write is no error to the file itself; the next write then says why.
-bool writeAll(QSaveFile &file, QByteArrayView bytes)
-{
-    while (!bytes.isEmpty()) {
-        const qint64 written = file.write(bytes.data(), bytes.size());
-        if (written <= 0)
-            return false;
-        bytes = bytes.sliced(written);
-    }
-    return true;
-}
-
 QString saveFailure(const QString &path, const QString &reason)
 {
     return QStringLiteral("The history could not be saved to \"%1\": %2. Check that its folder exists, is "
                           "writable and has free space. Any history file saved there before is unchanged.")
         .arg(path, reason);
+}
+
+// The file a save writes before it takes the history file's place: one
+// predictable name beside it, so that one left by a save that was killed is taken
+// over, and so removed, by the next save. An exclusive lock keeps two saves of the
+// same file apart; the lock dies with its process, a killed save's with it.
+class TemporaryFile
+{
+public:
+    // Opens and locks "<target>.saving"; throws HistoryFileError.
+    TemporaryFile(const QString &target, const QString &shownPath)
+        : shownPath_(shownPath)
+        , target_(QFile::encodeName(target))
+        , name_(QFile::encodeName(temporaryPath(target)))
+    {
+        // A save that held the name may rename it away between our open and our
+        // lock; then the name is opened afresh.
+        for (int attempt = 0; attempt < 3 && fd_ < 0; ++attempt)
+            openAndLock();
+        if (fd_ < 0)
+            fail(QStringLiteral("its temporary file kept changing under another save"), 0);
+    }
+
+    ~TemporaryFile()
+    {
+        if (fd_ < 0)
+            return;
+        if (!committed_ && stillNamed())
+            ::unlink(name_.constData());
+        ::close(fd_); // releases the lock
+    }
+
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+
+    // Replaces what a killed save may have left, and makes it durable.
+    void write(QByteArrayView bytes)
+    {
+        if (::ftruncate(fd_, 0) != 0)
+            fail(QStringLiteral("its temporary file cannot be emptied"), errno);
+        while (!bytes.isEmpty()) {
+            const ssize_t written = ::write(fd_, bytes.data(), size_t(bytes.size()));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                fail(QStringLiteral("writing failed"), written < 0 ? errno : ENOSPC);
+            bytes = bytes.sliced(written);
+        }
+        if (::fsync(fd_) != 0)
+            fail(QStringLiteral("writing to the disk failed"), errno);
+    }
+
+    // Puts the written file in the history file's place in one step.
+    void commit()
+    {
+        if (::rename(name_.constData(), target_.constData()) != 0)
+            fail(QStringLiteral("it cannot replace the history file"), errno);
+        committed_ = true;
+        syncFolder();
+    }
+
+private:
+    void openAndLock()
+    {
+        const int fd = ::open(name_.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0)
+            fail(QStringLiteral("its temporary file cannot be created"), errno);
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EWOULDBLOCK)
+                fail(QStringLiteral("another save of this history is under way; it is saved again at the next "
+                                    "change"),
+                     0);
+            fail(QStringLiteral("its temporary file cannot be locked"), error);
+        }
+        fd_ = fd;
+        if (!stillNamed()) {
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+        keepModeOfTarget();
+    }
+
+    // Whether the name still leads to the file we hold open.
+    bool stillNamed() const
+    {
+        struct stat held{};
+        struct stat named{};
+        return ::fstat(fd_, &held) == 0 && ::lstat(name_.constData(), &named) == 0 && held.st_dev == named.st_dev
+            && held.st_ino == named.st_ino;
+    }
+
+    // A replaced history file keeps who may read it.
+    void keepModeOfTarget() const
+    {
+        struct stat target{};
+        if (::stat(target_.constData(), &target) == 0 && S_ISREG(target.st_mode))
+            ::fchmod(fd_, target.st_mode & 07777);
+    }
+
+    // Makes the rename itself durable; a file system that cannot do that still
+    // has the file whole, so a failure here is no failure of the save.
+    void syncFolder() const
+    {
+        const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target_)).absolutePath());
+        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        ::fsync(fd);
+        ::close(fd);
+    }
+
+    [[noreturn]] void fail(const QString &what, int error) const
+    {
+        const QString reason = error == 0 ? what : what + QStringLiteral(" (") + qt_error_string(error) + u')';
+        throw HistoryFileError(saveFailure(shownPath_, reason).toStdString());
+    }
+
+    const QString shownPath_;
+    const QByteArray target_;
+    const QByteArray name_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
+
+// The file a save replaces: the target of a symbolic link rather than the link.
+QString savedFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isSymLink() ? info.symLinkTarget() : path;
 }
 
 } // namespace
@@ -429,21 +554,18 @@ HistoryFileContents read(const QString &path, const CodePage &codePage)
     return finished(std::move(contents), QString());
 }
 
+QString temporaryPath(const QString &path)
+{
+    return path + QStringLiteral(".saving");
+}
+
 void write(const QString &path, const QList<HistoryRow> &rows, const QString &mode, const QString &ans,
            const CodePage &codePage)
 {
     const QByteArray bytes = encodeFile(rows, mode, ans, codePage);
-    QSaveFile file(path);
-    // Unbuffered: commit() would not notice a buffered write that failed (disk full).
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw HistoryFileError(saveFailure(path, file.errorString()).toStdString());
-    if (!writeAll(file, bytes)) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw HistoryFileError(saveFailure(path, reason).toStdString());
-    }
-    if (!file.commit())
-        throw HistoryFileError(saveFailure(path, file.errorString()).toStdString());
+    TemporaryFile file(savedFile(path), path);
+    file.write(bytes);
+    file.commit();
 }
 
 QString keepAside(const QString &path)

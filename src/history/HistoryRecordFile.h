@@ -42,8 +42,16 @@ HistoryFileContents read(const QString &path, const CodePage &codePage);
 // Replaces the file as a whole, or throws HistoryFileError and leaves it as it
 // was. Rows too long for a record are cut at a character boundary: content
 // first, then label; mode and ans only if a record could not hold them otherwise.
+//
+// The bytes go to temporaryPath(path) first, reach the disk (fsync) and then take
+// the file's place by rename, so that a save killed at any moment leaves the
+// previous file whole. The next save takes over a temporary file that a killed
+// one left; a save while another holds it fails (and leaves both alone).
 void write(const QString &path, const QList<HistoryRow> &rows, const QString &mode, const QString &ans,
            const CodePage &codePage);
+
+// "<path>.saving": where write() puts the bytes before they replace the file.
+QString temporaryPath(const QString &path);
 
 // Renames a damaged file to "<path>.damaged-<date>-<time>[-n]", out of reach of
 // the next save; the new path, or empty when the rename failed.

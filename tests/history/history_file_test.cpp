@@ -3,10 +3,14 @@
 
 #include "QtPrinting.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +19,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
 
 // Readable rows in failure messages.
@@ -513,6 +518,102 @@ TEST_F(HistoryFile, SaveThatFailsPartWayKeepsThePreviousFile)
     EXPECT_EQ(hex(stored()), hex(before));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("VorlinHistory.db")})
         << "no temporary file left behind";
+}
+
+TEST_F(HistoryFile, ASaveTakesOverTheTemporaryFileAKilledSaveLeft)
+{
+    HistoryRecordFile::write(path(), {{"old", "1+1", HistoryCategory::Expression}}, "D", "2", utf8);
+    const QString temporary = HistoryRecordFile::temporaryPath(path());
+    EXPECT_TRUE(temporary.startsWith(path())) << "beside the file, so that the rename stays on one disk";
+    {
+        QFile killed(temporary);
+        ASSERT_TRUE(killed.open(QIODevice::WriteOnly));
+        killed.write(QByteArray(3 * recordSize + 17, 'x')); // longer than what the next save writes
+    }
+    const QList<HistoryRow> rows{{"new", "2+2", HistoryCategory::Expression}};
+    HistoryRecordFile::write(path(), rows, "R", "4", utf8);
+    EXPECT_EQ(load().rows, rows);
+    EXPECT_EQ(stored().size(), recordSize);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("VorlinHistory.db")});
+}
+
+TEST_F(HistoryFile, ASaveWhileAnotherIsUnderWayFailsAndLeavesBothAlone)
+{
+    HistoryRecordFile::write(path(), {{"old", "1+1", HistoryCategory::Expression}}, "D", "2", utf8);
+    const QByteArray before = stored();
+    QFile other(HistoryRecordFile::temporaryPath(path()));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("half written");
+    other.flush();
+    ASSERT_EQ(::flock(other.handle(), LOCK_EX | LOCK_NB), 0);
+
+    EXPECT_THROW(HistoryRecordFile::write(path(), {{"new", "2+2", HistoryCategory::Expression}}, "R", "4", utf8),
+                 HistoryFileError);
+    EXPECT_EQ(hex(stored()), hex(before));
+    QFile otherAgain(HistoryRecordFile::temporaryPath(path()));
+    ASSERT_TRUE(otherAgain.open(QIODevice::ReadOnly)) << "the other save's file is not removed";
+    EXPECT_EQ(otherAgain.readAll(), QByteArray("half written"));
+}
+
+TEST_F(HistoryFile, SaveThroughASymbolicLinkReplacesItsTarget)
+{
+    const QString target = folder.filePath(QStringLiteral("elsewhere.db"));
+    HistoryRecordFile::write(target, {{"old", "1+1", HistoryCategory::Expression}}, "D", "2", utf8);
+    ASSERT_TRUE(QFile::link(target, path()));
+    const QList<HistoryRow> rows{{"new", "2+2", HistoryCategory::Expression}};
+    HistoryRecordFile::write(path(), rows, "D", "2", utf8);
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_EQ(HistoryRecordFile::read(target, utf8).rows, rows);
+}
+
+// The child of KillNineLeavesTheLastCompleteSave: saves ever longer lists, each
+// row and ans telling which save wrote them, until it is killed.
+TEST(HistoryFileChild, SavesUntilKilled)
+{
+    const QString path = qEnvironmentVariable("VLX_TEST_SAVE_UNTIL_KILLED");
+    if (path.isEmpty())
+        GTEST_SKIP() << "runs as the child of HistoryFile.KillNineLeavesTheLastCompleteSave only";
+    const CodePage utf8("UTF-8");
+    QList<HistoryRow> rows;
+    for (int save = 0;; ++save) {
+        rows.prepend({QString::number(save), QStringLiteral("%1+1").arg(save), HistoryCategory::Expression});
+        HistoryRecordFile::write(path, rows, QStringLiteral("D"), QString::number(save), utf8);
+    }
+}
+
+TEST_F(HistoryFile, KillNineLeavesTheLastCompleteSave)
+{
+    std::mt19937 random(20240502);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VLX_TEST_SAVE_UNTIL_KILLED"), path());
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=HistoryFileChild.SavesUntilKilled")});
+        ASSERT_TRUE(child.waitForStarted());
+        QDeadlineTimer deadline(20000);
+        while (!QFileInfo::exists(path()) && !deadline.hasExpired())
+            QThread::msleep(1);
+        QThread::msleep(20 + random() % 80);
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished());
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the child ended on its own:\n"
+                                                           << child.readAll().toStdString();
+
+        const HistoryFileContents contents = load();
+        EXPECT_TRUE(contents.complete) << contents.failure;
+        ASSERT_FALSE(contents.rows.isEmpty());
+        const int newest = contents.rows.first().label.toInt();
+        EXPECT_EQ(contents.rows.size(), newest + 1) << "every row of that save";
+        EXPECT_EQ(contents.ans, QString::number(newest));
+        for (int i = 0; i < contents.rows.size(); ++i)
+            ASSERT_EQ(contents.rows.at(i).label, QString::number(newest - i));
+    }
+    HistoryRecordFile::write(path(), {{"after", "1+1", HistoryCategory::Expression}}, "D", "2", utf8);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("VorlinHistory.db")})
+        << "nothing a killed save left";
 }
 
 TEST_F(HistoryFile, KeepAsideMovesTheDamagedFileOutOfReach)
