@@ -1,4 +1,6 @@
 // Speed of the history file: saving and loading a list of 1,000 typical rows.
+// The files go to TMPDIR: on a disk a save's time is mostly the file system's
+// (fsync of the file and of its folder); on tmpfs it is the program's own.
 #include "HistoryRecordFile.h"
 
 #include <QTemporaryDir>
@@ -42,6 +44,25 @@ void BM_WriteHistory(benchmark::State &state, const char *codePageName)
 }
 BENCHMARK_CAPTURE(BM_WriteHistory, utf8, "UTF-8")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WriteHistory, cp950, "CP950")->Unit(benchmark::kMillisecond);
+
+// The save as you go after a line at the list's limit: one row more on top, the
+// oldest gone, the whole file replaced (temporary file, fsync, rename).
+void BM_SaveAfterOneMoreLine(benchmark::State &state, const char *codePageName)
+{
+    const CodePage codePage(codePageName);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("VorlinHistory.db"));
+    QList<HistoryRow> rows = typicalRows();
+    int line = 0;
+    for (auto _ : state) {
+        rows.removeLast();
+        rows.prepend({QString(), QStringLiteral("2*x+%1").arg(++line), HistoryCategory::Expression});
+        HistoryRecordFile::write(path, rows, QStringLiteral("D"), QString::number(line), codePage);
+    }
+    state.counters["rows"] = double(rows.size());
+}
+BENCHMARK_CAPTURE(BM_SaveAfterOneMoreLine, utf8, "UTF-8")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SaveAfterOneMoreLine, cp950, "CP950")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadHistory(benchmark::State &state, const char *codePageName)
 {

@@ -4,6 +4,8 @@
 
 #include "QtPrinting.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -380,4 +382,210 @@ TEST(HistoryStore, AFileInAnotherCodePageIsKeptAsideNotDestroyed)
             EXPECT_FALSE((row.label + row.content + row.category).contains(QChar::ReplacementCharacter));
         EXPECT_EQ(fileBytes(dir.filePath(kept.first())), original);
     }
+}
+
+// ---- Saving as you go ----
+
+// Runs the event loop until `done` holds or `milliseconds` have passed.
+template<typename Done>
+bool processEventsUntil(Done done, int milliseconds = 5000)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Long enough for any save that was due to have been written.
+void processEventsForAWhile()
+{
+    processEventsUntil([] { return false; }, 500);
+}
+
+QStringList storedRows(const QString &path)
+{
+    QStringList rows;
+    for (const HistoryRow &row : HistoryRecordFile::read(path, CodePage(QByteArrayView("UTF-8"))).rows)
+        rows << row.category + u'|' + row.label + u'|' + row.content;
+    return rows;
+}
+
+struct SaveCounter
+{
+    explicit SaveCounter(CalculatorCore &core)
+    {
+        QObject::connect(&core, &CalculatorCore::historySaved, &core, [this] { ++saves; });
+    }
+    int saves = 0;
+};
+
+// A logout, a SIGTERM or a crash must not lose the session.
+TEST(HistoryStore, EveryChangeIsSavedWithoutTheQuitStamp)
+{
+    const QTemporaryDir dir;
+    const CodePageOverride codePage("UTF-8");
+    StoredCalculator calc(dir);
+    calc.core.data_load();
+    calc.core.setLastmode(QStringLiteral("R"));
+    calc.enter(QStringLiteral("6*7"));
+    const QString path = calc.core.data_path;
+    ASSERT_TRUE(processEventsUntil([&] { return storedRows(path) == calc.rows(); })) << storedRows(path).join(u'\n');
+    EXPECT_EQ(storedRows(path).size(), 2) << "the line and the start stamp; no quit stamp";
+    const HistoryFileContents contents = HistoryRecordFile::read(path, CodePage(QByteArrayView("UTF-8")));
+    EXPECT_EQ(contents.mode, QStringLiteral("R"));
+    EXPECT_EQ(contents.ans, QStringLiteral("42"));
+
+    calc.core.history().clear();
+    EXPECT_TRUE(processEventsUntil([&] { return storedRows(path).isEmpty(); })) << "a clear is saved too";
+    calc.enter(QStringLiteral("1+1"));
+    calc.enter(QStringLiteral("2+2"));
+    ASSERT_TRUE(processEventsUntil([&] { return storedRows(path).size() == 2; }));
+    calc.core.settings.data_count_max = 2;
+    calc.enter(QStringLiteral("3+3"));
+    ASSERT_EQ(calc.rows(), QStringList{QStringLiteral("expression||3+3")});
+    EXPECT_TRUE(processEventsUntil([&] { return storedRows(path) == calc.rows(); })) << "and a trim";
+}
+
+TEST(HistoryStore, ABurstOfRowsIsSavedOnceNotRowByRow)
+{
+    const QTemporaryDir dir;
+    const CodePageOverride codePage("UTF-8");
+    StoredCalculator calc(dir);
+    calc.core.settings.data_count_max = 5000;
+    calc.core.data_load();
+    const SaveCounter counter(calc.core);
+    for (int i = 0; i < 1000; ++i)
+        calc.core.history().addRow(QString(), QString::number(i), Expression);
+    ASSERT_TRUE(processEventsUntil([&] { return counter.saves > 0; }));
+    EXPECT_EQ(storedRows(calc.core.data_path).size(), 1001);
+    processEventsForAWhile();
+    EXPECT_EQ(counter.saves, 1);
+
+    // Rows that keep coming are saved every little while, not once at the end.
+    for (int i = 0; i < 50; ++i) {
+        calc.core.history().addRow(QString(), QString::number(i), Expression);
+        processEventsUntil([] { return false; }, 20);
+    }
+    processEventsForAWhile();
+    EXPECT_GE(counter.saves, 1 + 2);
+    EXPECT_LE(counter.saves, 1 + 8);
+    EXPECT_EQ(storedRows(calc.core.data_path).size(), 1051);
+}
+
+// Before data_load the list is not the file's: saving it would overwrite the
+// user's history. After the final data_save the window unloads and clears it.
+TEST(HistoryStore, NothingIsSavedBeforeTheLoadNorAfterTheFinalSave)
+{
+    const QTemporaryDir dir;
+    const CodePageOverride codePage("UTF-8");
+    StoredCalculator calc(dir);
+    const QString path = calc.core.data_path;
+    storeFile(path, QStringLiteral("D"), QStringLiteral("1"));
+    const QByteArray original = fileBytes(path);
+    const SaveCounter counter(calc.core);
+
+    calc.enter(QStringLiteral("6*7"));
+    processEventsForAWhile();
+    EXPECT_FALSE(calc.core.saveHistoryNow());
+    EXPECT_EQ(fileBytes(path), original);
+
+    calc.core.history().clear();
+    calc.core.data_load();
+    calc.enter(QStringLiteral("2+2"));
+    ASSERT_TRUE(calc.core.data_save());
+    const QByteArray saved = fileBytes(path);
+    EXPECT_TRUE(storedRows(path).first().startsWith(QStringLiteral("system|系統|quit : ")));
+    calc.core.history().clear();
+    calc.enter(QStringLiteral("3+3"));
+    processEventsForAWhile();
+    EXPECT_EQ(fileBytes(path), saved);
+    EXPECT_FALSE(calc.core.saveHistoryNow());
+    EXPECT_EQ(counter.saves, 1) << "data_save's own";
+}
+
+TEST(HistoryStore, SavingAsYouGoFollowsOnlyTheLoadedPath)
+{
+    const QTemporaryDir dir;
+    const CodePageOverride codePage("UTF-8");
+    StoredCalculator calc(dir);
+    const QString loaded = calc.core.data_path;
+    storeFile(loaded, QStringLiteral("D"), QStringLiteral("1"));
+    calc.core.data_load();
+    const QByteArray original = fileBytes(loaded);
+
+    for (const QString &other : {QString(), dir.filePath(QStringLiteral("Other.db"))}) {
+        SCOPED_TRACE(other.toStdString());
+        calc.core.data_path = other;
+        calc.enter(QStringLiteral("6*7"));
+        processEventsForAWhile();
+        EXPECT_EQ(fileBytes(loaded), original);
+        EXPECT_FALSE(calc.core.saveHistoryNow());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("VorlinHistory.db")});
+    }
+    calc.core.data_path = loaded;
+    calc.enter(QStringLiteral("7*7"));
+    EXPECT_TRUE(processEventsUntil([&] { return storedRows(loaded) == calc.rows(); }));
+}
+
+TEST(HistoryStore, DataSaveWritesAPendingSaveAtOnce)
+{
+    const QTemporaryDir dir;
+    const CodePageOverride codePage("UTF-8");
+    StoredCalculator calc(dir);
+    calc.core.data_load();
+    const SaveCounter counter(calc.core);
+    // As vlx-calc in batch mode: no event loop runs until the end.
+    for (const char *line : {"1+1", "x=2", "x*3"})
+        calc.enter(QString::fromLatin1(line));
+    ASSERT_TRUE(calc.core.data_save());
+    EXPECT_EQ(storedRows(calc.core.data_path), calc.rows());
+    EXPECT_EQ(calc.rows().size(), 5);
+    processEventsForAWhile();
+    EXPECT_EQ(counter.saves, 1) << "the pending save was dropped, not written after the quit stamp";
+}
+
+TEST(HistoryStore, SaveHistoryNowWritesAtOnceWithoutTheQuitStamp)
+{
+    const QTemporaryDir dir;
+    const CodePageOverride codePage("UTF-8");
+    StoredCalculator calc(dir);
+    calc.core.data_load();
+    calc.enter(QStringLiteral("6*7"));
+    ASSERT_TRUE(calc.core.saveHistoryNow());
+    EXPECT_EQ(storedRows(calc.core.data_path), calc.rows());
+    EXPECT_EQ(calc.rows().size(), 2);
+}
+
+TEST(HistoryStore, AFailedSaveIsReportedOnceAndTriedAgainAtTheNextChange)
+{
+    const QTemporaryDir dir;
+    const CodePageOverride codePage("UTF-8");
+    StoredCalculator calc(dir);
+    const QString path = calc.core.data_path;
+    calc.core.data_load();
+    const CapturedReports reports;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("VorlinHistory.db"))); // in the file's way
+
+    calc.enter(QStringLiteral("1+1"));
+    ASSERT_TRUE(processEventsUntil([&] { return !reports.texts.isEmpty(); }));
+    for (const char *line : {"2+2", "3+3"}) {
+        calc.enter(QString::fromLatin1(line));
+        processEventsForAWhile();
+    }
+    ASSERT_EQ(reports.texts.size(), 1) << reports.texts.join(u'\n');
+    EXPECT_TRUE(reports.texts.first().startsWith(QStringLiteral("data_save"))) << reports.texts.first();
+
+    ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("VorlinHistory.db")));
+    calc.enter(QStringLiteral("4+4"));
+    EXPECT_TRUE(processEventsUntil([&] { return storedRows(path) == calc.rows(); }));
+    EXPECT_EQ(reports.texts.size(), 1);
+
+    // Once a save has succeeded, the next failure is news again.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("VorlinHistory.db")));
+    calc.enter(QStringLiteral("5+5"));
+    EXPECT_TRUE(processEventsUntil([&] { return reports.texts.size() == 2; }));
 }

@@ -45,6 +45,10 @@ QString generalDateTime(const QDateTime &moment)
     return locale.toString(moment.date(), QLocale::ShortFormat) + u' ' + locale.toString(moment.time(), timeFormat.trimmed());
 }
 
+// How long changes of the history list are gathered before they are saved: a
+// line's rows come together, and a crash loses no more than this.
+constexpr std::chrono::milliseconds saveDelay{200};
+
 // A stored text short enough to quote in a message.
 QString elided(const QString &text)
 {
@@ -65,6 +69,14 @@ CalculatorCore::CalculatorCore(InterfaceTexts texts, QObject *parent)
     engine_.library().setCommandDescriptions(
         [this](int index, const QString &traditional) { return texts_.localized(index, traditional); });
     engine_.loadLibrary();
+
+    saveTimer_.setSingleShot(true);
+    saveTimer_.setInterval(saveDelay);
+    connect(&saveTimer_, &QTimer::timeout, this, &CalculatorCore::saveAsYouGo);
+    connect(&history_, &HistoryModel::rowsInserted, this, &CalculatorCore::historyChanged);
+    connect(&history_, &HistoryModel::rowsRemoved, this, &CalculatorCore::historyChanged);
+    connect(&history_, &HistoryModel::modelReset, this, &CalculatorCore::historyChanged);
+    connect(&history_, &HistoryModel::dataChanged, this, &CalculatorCore::historyChanged);
 }
 
 CalculatorCore::~CalculatorCore() = default;
@@ -325,6 +337,7 @@ void CalculatorCore::failurePath(const QString &description)
 
 void CalculatorCore::data_load()
 {
+    savingPath_.clear();
     try {
         loadHistoryFile();
     } catch (const std::exception &failure) {
@@ -348,7 +361,14 @@ void CalculatorCore::loadHistoryFile()
         QString description = contents.failure;
         if (!keptAs.isEmpty())
             description += QStringLiteral(" The file was kept as %1.").arg(keptAs);
+        else
+            description += QStringLiteral(" The file could not be kept aside, so it is saved over only when the "
+                                          "calculator closes.");
         damage.prepend(description);
+        if (!keptAs.isEmpty())
+            savingPath_ = data_path;
+    } else {
+        savingPath_ = data_path;
     }
     if (!damage.isEmpty())
         ErrorReport::report(u"data_load", damage.join(u' '));
@@ -402,13 +422,47 @@ void CalculatorCore::askToClearSystemRows()
 
 bool CalculatorCore::data_save()
 {
-    history_.addRow(texts_.localized(191, u"系統"),
-                    QStringLiteral("quit : ") + generalDateTime(QDateTime::currentDateTime()), System);
+    // The final save: what was pending goes with it, and the list that the
+    // unloading window clears afterwards is no longer the file's.
+    saveTimer_.stop();
+    savingPath_.clear();
     try {
-        HistoryRecordFile::write(data_path, history_.rows(), lastmode(), answerToKeep(), codePage_);
+        history_.addRow(texts_.localized(191, u"系統"),
+                        QStringLiteral("quit : ") + generalDateTime(QDateTime::currentDateTime()), System);
+        writeHistoryFile();
         return true;
     } catch (const std::exception &failure) {
         ErrorReport::report(u"data_save", QString::fromUtf8(failure.what()));
+        return false;
+    }
+}
+
+bool CalculatorCore::saveHistoryNow()
+{
+    return saveAsYouGo();
+}
+
+void CalculatorCore::historyChanged()
+{
+    if (keepsFileUpToDate() && !saveTimer_.isActive())
+        saveTimer_.start(); // not restarted by later changes, so a steady stream still gets saved
+}
+
+bool CalculatorCore::saveAsYouGo()
+{
+    saveTimer_.stop();
+    if (!keepsFileUpToDate())
+        return false;
+    try {
+        writeHistoryFile();
+        saveFailureReported_ = false;
+        return true;
+    } catch (const std::exception &failure) {
+        // The next change tries again; one message until then is enough.
+        if (!saveFailureReported_) {
+            saveFailureReported_ = true;
+            ErrorReport::report(u"data_save", QString::fromUtf8(failure.what()));
+        }
         return false;
     }
 }
@@ -423,6 +477,12 @@ QString CalculatorCore::answerToKeep()
         // No ans, or one that is no number: nothing to keep.
     }
     return {};
+}
+
+void CalculatorCore::writeHistoryFile()
+{
+    HistoryRecordFile::write(data_path, history_.rows(), lastmode(), answerToKeep(), codePage_);
+    emit historySaved();
 }
 
 void CalculatorCore::recall(int keyCode)

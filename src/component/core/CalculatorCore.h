@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 
@@ -69,9 +70,26 @@ public:
     // The history file at data_path: load fills the empty list and restores the
     // angle mode to start in and ans; save adds the quit stamp and writes the list,
     // and says whether the file now holds it (a failure is also reported).
+    //
+    // From data_load on, every change of the list (rows added, removed, cleared,
+    // trimmed or relabelled) is saved as you go, without the quit stamp: changes
+    // that come together are written once, a short while after the first of them,
+    // so a logout or a crash loses that while at most. Saving as you go keeps to
+    // the path that was loaded: it pauses while data_path is empty or another file.
+    // data_save is the final save of a window: it writes whatever was pending at
+    // once and ends saving as you go until the next data_load. Without an event
+    // loop (vlx-calc in batch mode) only data_save writes.
     void data_load();
     bool data_save();
     QString data_path;
+
+    // Writes the history file now, without the quit stamp, when saving as you go
+    // is on: for a session manager's save request or a quit signal, before the
+    // program may be killed. True when the file now holds the list; false when
+    // nothing was loaded for data_path (nothing is written then) or the save
+    // failed. A failure of this or of a save as you go is reported once, until a
+    // save succeeds again; the next change tries again.
+    bool saveHistoryNow();
 
     // Part of every window's state that other parts read and set.
     CalculatorSettings settings;
@@ -114,6 +132,8 @@ signals:
     void modeLabelChanged();
     // An Enter ended in a warning (an evaluation failure or a reserved symbol).
     void warned(const QString &text);
+    // The history file now holds the list (a save as you go, saveHistoryNow or data_save).
+    void historySaved();
 
 private:
     bool commonSteps(int keyCode, int shift);
@@ -134,6 +154,12 @@ private:
     void restoreAnswer(const QString &stored, QStringList &damage);
     // ans as the history file keeps it: its exact number text, or empty.
     QString answerToKeep();
+    // Saving as you go: a change starts the wait, the wait's end saves.
+    void historyChanged();
+    bool keepsFileUpToDate() const { return !savingPath_.isEmpty() && savingPath_ == data_path; }
+    bool saveAsYouGo();
+    // The list, the angle mode and ans into the history file; throws HistoryFileError.
+    void writeHistoryFile();
     CalculatorWindow &window() { return *window_; }
     void play(CalculatorWindow::Sound sound) { playIfOn(*window_, settings, sound); }
 
@@ -175,4 +201,9 @@ private:
     int caret_ = 0;
     int shownPosition_ = 0; // the row recall showed last, 0 for the typed line
     QString modeLabel_;
+    // The history file data_load read, which saving as you go keeps up to date;
+    // empty before data_load and after data_save.
+    QString savingPath_;
+    QTimer saveTimer_; // single shot: the while that changes are gathered for one save
+    bool saveFailureReported_ = false;
 };
