@@ -429,9 +429,7 @@ private:
             const int error = errno;
             ::close(fd);
             if (error == EWOULDBLOCK)
-                fail(QStringLiteral("another save of this history is under way; it is saved again at the next "
-                                    "change"),
-                     0);
+                fail(QStringLiteral("another program is saving this history file right now"), 0);
             fail(QStringLiteral("its temporary file cannot be locked"), error);
         }
         fd_ = fd;

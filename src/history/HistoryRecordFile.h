@@ -9,7 +9,10 @@
 #include <stdexcept>
 
 // What a history file held. A file that is damaged part-way gives the rows
-// before the damage, complete false and a failure saying where and what.
+// before the damage, complete false and a failure saying where and what. Rows
+// whose text is no text in the code page (a file written in another one) are
+// left out the same way, never loaded with their bytes replaced; mode and ans
+// are given as read, for the caller to check.
 struct HistoryFileContents
 {
     QList<HistoryRow> rows;
