@@ -1,0 +1,213 @@
+#!/usr/bin/env bash
+# End-to-end checks of VLX on a real X server (Xvfb), with a window manager
+# (openbox) and without: what Qt's offscreen platform cannot show — the X input
+# focus, the pointer sliding the calculator out, signals, two starts at once.
+#
+#   desktop_e2e.sh VLX-PROGRAM OUTPUT-FOLDER
+#
+# Each scenario runs VLX with its own XDG folders. A failed check saves a
+# screenshot in OUTPUT-FOLDER. Exit status 77 when the X tools are missing.
+set -uo pipefail
+
+vlx=$1
+out=$2
+for tool in Xvfb openbox xdotool xterm xclip xwd; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps installs it)"; exit 77; }
+done
+mkdir -p "$out"
+rm -f "$out"/e2e-*
+export QT_QPA_PLATFORM=xcb # the unit tests' offscreen platform would hide everything looked at here
+work=$(mktemp -d)
+passed=0
+failed=0
+pids=()
+
+cleanup() {
+  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+screenshot() {
+  local file="$out/e2e-$1"
+  # xwd's root image leaves shaped windows out on Xvfb; ImageMagick's import does not.
+  if [ -x /usr/bin/import ] && /usr/bin/import -window root "$file.png" 2>/dev/null; then
+    echo "  screenshot: $file.png"
+  else
+    xwd -root -silent >"$file.xwd" 2>/dev/null && echo "  screenshot: $file.xwd"
+  fi
+}
+
+check() { # name, then the command that must succeed
+  local name=$1; shift
+  if "$@"; then
+    echo "ok: $name"; passed=$((passed + 1))
+  else
+    echo "FAILED: $name"; failed=$((failed + 1)); screenshot "${scenario}-${name// /-}"
+  fi
+}
+
+wait_for() { # seconds, then a command to poll until it succeeds
+  local tenths=$(($1 * 10)); shift
+  for ((i = 0; i < tenths; i++)); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+start_x() { # with-wm: openbox or none
+  local fd_file="$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fd_file" >"$work/xvfb.log" 2>&1 &
+  pids+=($!)
+  wait_for 10 test -s "$fd_file" || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+  export DISPLAY=":$(head -n1 "$fd_file")"
+  : >"$fd_file"
+  if [ "$1" = openbox ]; then
+    openbox >"$work/openbox.log" 2>&1 &
+    pids+=($!)
+    wait_for 10 sh -c 'xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW' || { echo "openbox did not start"; exit 1; }
+  fi
+}
+
+stop_x() {
+  for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  pids=()
+}
+
+new_home() { # a user of our own: settings, data and runtime folders
+  home="$work/home-$1"
+  mkdir -p "$home/config/brindlework" "$home/data" "$home/run"
+  chmod 700 "$home/run"
+  # The first-start about box is not what these scenarios look at.
+  printf '[brindlework]\nVLX_everused=int:1\n' >"$home/config/brindlework/registry.conf"
+  export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
+  export LANG=C.UTF-8 LC_ALL=C.UTF-8
+  history_file="$home/data/brindlework/VorlinHistory.db"
+}
+
+start_vlx() {
+  "$vlx" >>"$work/vlx.log" 2>&1 &
+  vlx_pid=$!
+  pids+=($vlx_pid)
+  wait_for 15 sh -c 'xdotool search --onlyvisible --class VLX >/dev/null 2>&1'
+}
+
+# The calculator window: the visible VLX window that takes input, as "x y w h".
+calculator_geometry() {
+  local w
+  for w in $(xdotool search --onlyvisible --class VLX 2>/dev/null); do
+    if xprop -id "$w" WM_HINTS 2>/dev/null | grep -q 'input or input focus: True'; then
+      xdotool getwindowgeometry --shell "$w" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}'
+      return 0
+    fi
+  done
+  return 1
+}
+
+has_calculator() { calculator_geometry >/dev/null; }
+# Out and still: two looks a moment apart see the same wide window.
+slid_out() {
+  local g h
+  g=$(calculator_geometry) && set -- $g && [ "$3" -gt 100 ] || return 1
+  sleep 0.3
+  h=$(calculator_geometry) && [ "$g" = "$h" ]
+}
+
+# Touch the point at the screen edge, then rest on the input line.
+slide_out_and_rest_on_input() {
+  local g
+  g=$(calculator_geometry) || return 1
+  set -- $g
+  xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2))
+  wait_for 5 slid_out || return 1
+  g=$(calculator_geometry); set -- $g
+  input_x=$(($1 + $3 * 6 / 10)); input_y=$(($2 + $4 * 4 / 10))
+  xdotool mousemove "$input_x" "$input_y"; sleep 0.2
+  xdotool mousemove $((input_x + 3)) "$input_y"; sleep 0.3
+}
+
+enter() { xdotool type --delay 30 "$1"; xdotool key Return; sleep 0.3; }
+
+# What the input line shows: a middle press on it copies the line.
+input_line() {
+  printf '' | xclip -selection clipboard >/dev/null 2>&1
+  sleep 0.2
+  xdotool mousemove "$input_x" "$input_y" click 2
+  local text=""
+  for _ in $(seq 20); do
+    sleep 0.1
+    text=$(timeout 2 xclip -o -selection clipboard 2>/dev/null) && [ -n "$text" ] && break
+  done
+  printf '%s' "$text"
+}
+
+shows() {
+  local got
+  got=$(input_line)
+  [ "$got" = "$1" ] || { echo "  the input line shows \"$got\", not \"$1\""; return 1; }
+}
+history_holds() { grep -qaF -- "$1" "$history_file" 2>/dev/null; }
+nothing_stolen() { [ ! -s "$work/stolen-$scenario" ]; }
+vlx_count() { pgrep -f -x "$vlx" -c 2>/dev/null || echo 0; }
+copies_of_this_user() { [ "$(pgrep -f -x "$vlx" 2>/dev/null | while read -r p; do tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "XDG_RUNTIME_DIR=$home/run" && echo "$p"; done | wc -l)" -eq "$1" ]; }
+gone() { ! kill -0 "$1" 2>/dev/null; }
+
+for wm in ${E2E_WMS:-openbox none}; do
+  scenario="typing-$wm"
+  echo "== keys reach the calculator, saved as they are entered ($wm)"
+  start_x "$wm"
+  new_home "$wm"
+  start_vlx
+  check "VLX starts" has_calculator
+  # The user works in another program, which holds the focus, as a terminal would.
+  xterm -geometry 60x10+10+10 -e sh -c "cat > '$work/stolen-$scenario'" >/dev/null 2>&1 &
+  pids+=($!)
+  wait_for 10 sh -c 'xdotool search --onlyvisible --class xterm >/dev/null 2>&1'
+  terminal=$(xdotool search --onlyvisible --class xterm | head -n1)
+  if [ "$wm" = openbox ]; then xdotool windowactivate --sync "$terminal"; else xdotool windowfocus --sync "$terminal"; fi
+  check "the other program has the focus" test "$(xdotool getwindowfocus)" = "$terminal"
+  check "the calculator slides out" slide_out_and_rest_on_input
+  enter 'x=2'
+  enter '2x+3'
+  check "the line shows 7" shows 7
+  check "no key went to the other program" nothing_stolen
+  # Saved as it goes: even a kill that allows no clean-up keeps both lines.
+  sleep 1
+  kill -KILL "$vlx_pid"; wait "$vlx_pid" 2>/dev/null
+  check "kill -9 keeps the lines" history_holds 'x=2'
+  check "kill -9 keeps the expression" history_holds '2x+3'
+  stop_x
+done
+
+scenario="signals"
+echo "== a signal ends VLX as quit does; two starts leave one copy; the rows come back"
+start_x openbox
+new_home signals
+start_vlx
+check "the calculator slides out" slide_out_and_rest_on_input
+enter 'y=5'
+kill -TERM "$vlx_pid"
+check "SIGTERM ends VLX" wait_for 10 gone "$vlx_pid"
+check "SIGTERM keeps the line" history_holds 'y=5'
+check "SIGTERM writes the quit stamp" history_holds 'quit : '
+
+"$vlx" >>"$work/vlx.log" 2>&1 & first=$!
+"$vlx" >>"$work/vlx.log" 2>&1 & second=$!
+pids+=($first $second)
+wait_for 15 sh -c 'xdotool search --onlyvisible --class VLX >/dev/null 2>&1'
+sleep 2
+check "two starts at once leave one copy" copies_of_this_user 1
+check "the second start ends by itself" sh -c "! kill -0 $first 2>/dev/null || ! kill -0 $second 2>/dev/null"
+kill -0 "$first" 2>/dev/null && vlx_pid=$first || vlx_pid=$second
+check "the calculator slides out again" slide_out_and_rest_on_input
+found=false
+for _ in 1 2 3 4 5 6; do
+  xdotool key Down; sleep 0.2
+  [ "$(input_line)" = 'y=5' ] && { found=true; break; }
+done
+check "the rows are back" $found
+kill -TERM "$vlx_pid"; wait_for 10 gone "$vlx_pid"
+stop_x
+
+[ "$failed" -eq 0 ] || cp "$work/vlx.log" "$out/e2e-vlx.log"
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
