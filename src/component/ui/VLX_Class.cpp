@@ -11,6 +11,8 @@
 #include "Twips.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QSessionManager>
 
 #include <dlfcn.h>
 
@@ -42,6 +44,12 @@ VLX_Class::VLX_Class(QObject *parent)
 {
     settings_.setFolder(componentFolder());
     core_.data_path = componentFolder() + QStringLiteral("/VorlinHistory.db");
+    // The session is about to end: whatever the last change left pending goes
+    // to the history file now (it is saved as it changes anyway).
+    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(application, &QGuiApplication::commitDataRequest, this,
+                [this] { guarded("commitDataRequest", [this] { core_.saveHistoryNow(); }); });
+    }
 }
 
 VLX_Class::~VLX_Class()
