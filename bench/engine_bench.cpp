@@ -98,6 +98,71 @@ void BM_FixInputRandomNotation(benchmark::State &state)
 }
 BENCHMARK(BM_FixInputRandomNotation)->Unit(benchmark::kMillisecond);
 
+// Long pasted lines in the patterns that cost the most per character: the stages
+// once rebuilt the whole line per mark or group, and a 32,767-character 1k+1k+…
+// took 13.5 s. Each line is the whole chain (engineering symbols on) on `prefix`
+// repeated k times, then `middle`, then `suffix` repeated k times, with the greatest
+// k that keeps the line within the length argument.
+struct LongLinePattern
+{
+    const char16_t *prefix;
+    const char16_t *middle;
+    const char16_t *suffix;
+};
+
+QString longLine(const LongLinePattern &pattern, qsizetype length)
+{
+    const QString prefix = QString::fromUtf16(pattern.prefix);
+    const QString middle = QString::fromUtf16(pattern.middle);
+    const QString suffix = QString::fromUtf16(pattern.suffix);
+    const qsizetype k = (length - middle.size()) / (prefix.size() + suffix.size());
+    return prefix.repeated(k) + middle + suffix.repeated(k);
+}
+
+void BM_TranslateLongLine(benchmark::State &state, LongLinePattern pattern)
+{
+    const QString line = longLine(pattern, state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(VLXJavaFixModule::fix_input(line, true));
+    state.counters["chars"] = double(line.size());
+    state.SetBytesProcessed(state.iterations() * line.size());
+}
+
+#define VLX_LONG_LINE(name, prefix, middle, suffix)                                     \
+    BENCHMARK_CAPTURE(BM_TranslateLongLine, name, LongLinePattern{prefix, middle, suffix}) \
+        ->Arg(32767)                                                                    \
+        ->Arg(100000)                                                                   \
+        ->Unit(benchmark::kMillisecond)
+
+// Powers.
+VLX_LONG_LINE(power_chain, u"2^", u"2", u"");
+VLX_LONG_LINE(power_nested, u"(2^", u"2", u")");
+VLX_LONG_LINE(power_sum, u"x^2+", u"x^2", u"");
+// Postfix marks.
+VLX_LONG_LINE(percent_run, u"", u"5", u"%");
+VLX_LONG_LINE(factorial_run, u"", u"5", u"!");
+VLX_LONG_LINE(factorial_sum, u"1!+", u"1!", u"");
+VLX_LONG_LINE(group_factorials, u"(1)!", u"", u"");
+// Engineering suffixes.
+VLX_LONG_LINE(suffix_sum, u"1k+", u"1k", u"");
+VLX_LONG_LINE(suffix_product, u"4.7k*2.2u*", u"1", u"");
+// Every symbol: the stage goes through the line once per symbol.
+VLX_LONG_LINE(suffix_all_symbols, u"1Y+1Z+1E+1P+1T+1G+1M+1k+1m+1u+1n+1p+1f+1a+1z+1y+", u"1", u"");
+// Parentheses.
+VLX_LONG_LINE(paren_nested, u"3(", u"3", u")");
+VLX_LONG_LINE(paren_run, u"(1)", u"", u"");
+VLX_LONG_LINE(paren_flips, u")(", u"", u"");
+// Commas, digit-letter, leading zeros.
+VLX_LONG_LINE(thousands, u"", u"1", u",000");
+VLX_LONG_LINE(call_commas, u"max(1,2),", u"1", u"");
+VLX_LONG_LINE(digit_letter, u"2x", u"2", u"");
+VLX_LONG_LINE(leading_zeros, u"007+", u"007", u"");
+// Hidden parentheses typed by the user in a line of powers: the power stage's walks
+// count the typed "@" and step over the earlier rewrites by their summaries. (Typed
+// markers that put each "^" inside the previous exponent, 2^@+3^@+3^…, still make
+// those walks long: 2.6 s at 100,000 characters, against 12.1 s before.)
+VLX_LONG_LINE(typed_markers, u"@", u"", u"2^");
+
 void BM_Formatcontrol(benchmark::State &state)
 {
     ResultFormatter formatter;

@@ -3,6 +3,8 @@
 #include "InputTranslation.h"
 
 #include <exception>
+#include <optional>
+#include <vector>
 
 const std::array<EngineeringSymbol, 16> &engineeringSymbols()
 {
@@ -36,35 +38,37 @@ bool endsSuffix(QChar c)
     return c == u' ' || c == u'(' || c == u')' || c == u'=' || isOperandStop(c);
 }
 
+// Symbol by symbol, as specified: the occurrences of the symbol that the search takes
+// (it ends at the first one that does not qualify), then all their rewrites in one
+// sweep. Each rewrite leaves the text after the symbol as it was and puts no letter in,
+// so the search, which goes on right after the rewritten symbol, meets the same
+// characters in the rewritten line as in the line before the symbol's rewrites.
 QString replaceSymbols(QString text)
 {
-    // Positions are 1-based, as in the rest of the module.
-    auto at = [&text](qsizetype position) { return text.at(position - 1); };
-
+    std::vector<qsizetype> occurrences;
     for (const EngineeringSymbol &entry : engineeringSymbols()) {
-        qsizetype from = 1;
-        for (;;) {
-            const qsizetype s = text.indexOf(entry.symbol, from - 1) + 1;
-            if (s <= 1)
-                break; // none left, or the line starts with the symbol
-            if (!isDigit(at(s - 1)))
+        occurrences.clear();
+        const qsizetype n = text.size();
+        for (qsizetype s = text.indexOf(entry.symbol); s > 0; s = text.indexOf(entry.symbol, s + 1)) {
+            // s is 0-based here.
+            if (!isDigit(text.at(s - 1)))
                 break; // the first occurrence not after a digit ends this symbol's search
-            if (s < text.size()) {
-                const QChar next = at(s + 1);
+            if (s + 1 < n) {
+                const QChar next = text.at(s + 1);
                 if (!endsSuffix(next))
                     break; // part of a name, or a digit follows
-                if (s + 2 <= text.size() && (next == u'+' || next == u'-') && entry.symbol == u'E'
-                    && isDigit(at(s + 2)))
+                if (s + 2 < n && (next == u'+' || next == u'-') && entry.symbol == u'E' && isDigit(text.at(s + 2)))
                     break; // exponent notation such as 2E+5
             }
-            const std::optional<qsizetype> b = operand_scan(text, s);
-            if (!b)
-                throw std::exception(); // cannot happen after a digit; the stage then keeps its input
-            const QString operand = text.mid(*b - 1, s - *b);
-            text = text.left(*b - 1) + u'(' + operand + QStringLiteral("*(") + entry.power.toString() + QStringLiteral("))")
-                 + text.mid(s);
-            from = s + 1;
+            occurrences.push_back(s);
         }
+        if (occurrences.empty())
+            continue;
+        const QString after = QStringLiteral("*(") + entry.power.toString() + QStringLiteral("))");
+        std::optional<QString> line = rewrite_postfix_operands(text, occurrences, u"(", after);
+        if (!line)
+            throw std::exception(); // cannot happen after a digit; the stage then keeps its input
+        text = *std::move(line);
     }
     return text;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <optional>
+#include <vector>
 
 // Rewrites a line of calculator notation into script text by a fixed chain of
 // text-to-text stages. Nothing is parsed into a tree: every stage works on
@@ -32,5 +34,16 @@ bool isPowerStop(QChar c);   // the operand stops and =
 // The operand of a postfix mark at position `mark` (1-based): the position where
 // the operand starts, or nothing when the backward scan finds no operand.
 std::optional<qsizetype> operand_scan(const QString &text, qsizetype mark);
+
+// The rewrite shared by the postfix marks (steps 6 and 8) and the engineering symbols:
+// for each position in `marks` (0-based, ascending), taken left to right,
+// the operand found by the operand scan and the character at that position become
+// `before` + operand + `after`, each scan seeing the line as the earlier rewrites left
+// it. `before` must end with its only "(" and hold no other parenthesis or operand
+// stop; `after` must end with ")". Nothing when a scan finds no operand; throws
+// std::length_error for a line too long for its int token numbers. Linear in the length
+// of the line and of the output.
+std::optional<QString> rewrite_postfix_operands(const QString &text, const std::vector<qsizetype> &marks,
+                                                QStringView before, QStringView after);
 
 } // namespace VLXJavaFixModule
