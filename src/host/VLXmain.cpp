@@ -153,7 +153,9 @@ bool VLXmain::startUp(int language, const QString &hostTablePath)
         vlx.setProperty("Visible", true);
         // A position saved on a larger or another screen arrangement is pulled
         // back where the calculator can be seen and touched.
-        const OnScreen place = onScreenPosition(readInt(QStringLiteral("VLXi_left")), readInt(QStringLiteral("VLXi_top")),
+        // Without a stored position (a store that cannot be read), the corner it docks to.
+        const OnScreen place = onScreenPosition(readInt(QStringLiteral("VLXi_left"), int(screenWidthTwips())),
+                                                readInt(QStringLiteral("VLXi_top"), int(screenHeightTwips())),
                                                 vlx.property("Width").toDouble(), vlx.property("Height").toDouble(),
                                                 screenWidthTwips(), screenHeightTwips());
         vlx.setProperty("Left", float(place.left));

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTemporaryDir>
@@ -422,6 +423,24 @@ TEST(HostStartup, AFarOffSavedPositionStartsOnScreen)
     ASSERT_TRUE(host2.startWithTable());
     EXPECT_GE(host2.component->property("Left").toDouble(), 0);
     EXPECT_GE(host2.component->property("Top").toDouble(), 0);
+}
+
+TEST(HostStartup, AnUnreadableStoreIsReportedOnceAndTheCalculatorStillStartsInItsCorner)
+{
+    const HostFixture host;
+    ASSERT_TRUE(QDir().mkpath(host.config.filePath(QStringLiteral("brindlework/registry.conf"))));
+    QStringList reports;
+    const ErrorReport::Presenter previous =
+        ErrorReport::setPresenter([&](const QString &, const QString &text) { reports << text; });
+    SettingsWithDouble host2;
+    const bool started = host2.startWithTable();
+    ErrorReport::setPresenter(previous);
+    ASSERT_TRUE(started);
+    ASSERT_EQ(reports.size(), 1) << reports.join(u'\n').toStdString();
+    EXPECT_TRUE(reports.first().contains(QStringLiteral("registry.conf")));
+    // No stored position: the bottom-right corner, where docking takes it.
+    EXPECT_GT(host2.component->property("Left").toDouble(), 0);
+    EXPECT_GT(host2.component->property("Top").toDouble(), 0);
 }
 
 TEST(HostStartup, ThePositionIsKeptWhenADragEndsAndAtASignal)
