@@ -78,6 +78,12 @@ CalcSession::Reply CalcSession::handle(const QString &line, bool program)
     return {core_.inputText(), {}};
 }
 
+void CalcSession::keepHistory()
+{
+    if (keepsHistory_)
+        core_.saveHistoryNow();
+}
+
 CalcSession::Reply CalcSession::finish()
 {
     Reply reply;

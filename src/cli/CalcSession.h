@@ -22,6 +22,10 @@ public:
     };
     Reply handle(const QString &line, bool program = false);
 
+    // At the interactive prompt, where the user may end the run any way they like
+    // (Ctrl+C, a closed terminal): writes the history file now (with --history).
+    void keepHistory();
+
     // "quit" was entered: read no further lines.
     bool quitting() const { return terminal_.deactivated; }
 

@@ -80,6 +80,7 @@ bool runInteractive(CalcSession &session)
             break;
         print(session.handle(line), false);
         std::cout.flush();
+        session.keepHistory();
     }
     std::cout << '\n';
     return true; // a failed line was seen at the prompt; it does not set the exit status

@@ -1,4 +1,6 @@
 #include "CalcOptions.h"
+#include "CalcSession.h"
+#include "HistoryRecordFile.h"
 
 #include "QtPrinting.h"
 
@@ -327,4 +329,21 @@ TEST(CalcOptions, BadArgumentsAreRefusedWithAReason)
     EXPECT_EQ(options->angleMode, QStringLiteral("R"));
     EXPECT_EQ(options->digits, 4);
     EXPECT_EQ(options->timeLimit.count(), 1500);
+}
+
+TEST(CalcSession, AtThePromptEachLineIsInTheHistoryFileAtOnce)
+{
+    QTemporaryDir folder;
+    CalcOptions options;
+    options.historyFile = folder.filePath(QStringLiteral("history.db"));
+    CalcSession session(options, InterfaceTexts());
+    session.handle(QStringLiteral("x=2"));
+    session.keepHistory();
+    // No finish: the prompt may end with Ctrl+C.
+    const HistoryFileContents saved = HistoryRecordFile::read(options.historyFile, CodePage::fromEnvironment());
+    ASSERT_TRUE(saved.complete) << saved.failure.toStdString();
+    QStringList contents;
+    for (const HistoryRow &row : saved.rows)
+        contents << row.content;
+    EXPECT_TRUE(contents.contains(QStringLiteral("x=2"))) << contents.join(u'|').toStdString();
 }
