@@ -195,7 +195,8 @@ Options:
                           stop a line whose script runs longer (0.001 to
                           3600, default 5)
       --history FILE      load the history list, the angle mode and ans from
-                          FILE at start and save them there at the end (the
+                          FILE at start and save them there at the end, and
+                          at the interactive prompt after every line (the
                           file is created when missing; a save that fails is
                           reported on standard error and leaves the file
                           as it was)
