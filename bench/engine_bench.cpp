@@ -98,6 +98,16 @@ void BM_FixInputRandomNotation(benchmark::State &state)
 }
 BENCHMARK(BM_FixInputRandomNotation)->Unit(benchmark::kMillisecond);
 
+// 100,000 random characters of powers with typed hidden parentheses (no real ones,
+// which would rarely balance): stops at every marker depth around every caret.
+void BM_FixInputRandomTypedMarkers(benchmark::State &state)
+{
+    const QString line = randomLine(QStringLiteral("2^^@@$$+-="), 100000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(VLXJavaFixModule::fix_input(line, true));
+}
+BENCHMARK(BM_FixInputRandomTypedMarkers)->Unit(benchmark::kMillisecond);
+
 // Long pasted lines in the patterns that cost the most per character: the stages
 // once rebuilt the whole line per mark or group, and a 32,767-character 1k+1k+…
 // took 13.5 s. Each line is the whole chain (engineering symbols on) on `prefix`
@@ -157,11 +167,20 @@ VLX_LONG_LINE(thousands, u"", u"1", u",000");
 VLX_LONG_LINE(call_commas, u"max(1,2),", u"1", u"");
 VLX_LONG_LINE(digit_letter, u"2x", u"2", u"");
 VLX_LONG_LINE(leading_zeros, u"007+", u"007", u"");
-// Hidden parentheses typed by the user in a line of powers: the power stage's walks
-// count the typed "@" and step over the earlier rewrites by their summaries. (Typed
-// markers that put each "^" inside the previous exponent, 2^@+3^@+3^…, still make
-// those walks long: 2.6 s at 100,000 characters, against 12.1 s before.)
+// Hidden parentheses typed by the user in a line of powers. A walk along the line
+// would be long wherever the typed markers put each "^" inside the previous exponent
+// or base, or keep the power stops off the caret's marker depth.
 VLX_LONG_LINE(typed_markers, u"@", u"", u"2^");
+VLX_LONG_LINE(typed_open_exponents, u"3^@+", u"3", u"");
+VLX_LONG_LINE(typed_close_exponents, u"3^$+", u"3", u"");
+VLX_LONG_LINE(typed_open_before_bases, u"@3^", u"3", u"");
+VLX_LONG_LINE(typed_balanced_exponents, u"3^@", u"3", u"$");
+VLX_LONG_LINE(typed_close_run, u"$", u"", u"2^");
+VLX_LONG_LINE(typed_close_before_bases, u"$3^", u"3", u"");
+VLX_LONG_LINE(typed_in_groups, u"(3^@+", u"3", u")");
+VLX_LONG_LINE(typed_around_groups, u"3^@(", u"3", u")+");
+VLX_LONG_LINE(typed_alternating, u"3^@+3^$$+3^@", u"3", u"");
+VLX_LONG_LINE(typed_off_depth_stops, u"3^@+$$+@", u"3", u"");
 
 void BM_Formatcontrol(benchmark::State &state)
 {

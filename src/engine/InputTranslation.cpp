@@ -583,6 +583,185 @@ QString fix_percent(const QString &text)
 
 namespace {
 
+// The marker depths of a line's power stops, for the power stage when the user typed
+// "@" or "$". Both walks of a rewrite end at the nearest power stop whose marker
+// depth, counted from the line's start ("@" +1, "$" -1), equals the caret's: a walk's
+// own depth at a stop is the difference of the two. Typed markers can make those
+// walks long, and many of them cross the same stretch, so the depths are kept in a
+// segment tree over the stops in line order instead. The set of stops never changes
+// (a rewrite turns "^" into ",", both stops); a rewrite's "pow@" and "$" and a hidden
+// group's "@" and "$" raise the depth of the stops between them by one.
+//
+// The nearest stop at depth v is found by alternating searches for the nearest stop
+// at depth <= v and at depth >= v, each O(log n) from the least and greatest depth of
+// each subtree; it takes another turn only where the depths between cross v without
+// touching it, so a search costs O(log n) per such crossing passed.
+class StopDepths
+{
+public:
+    StopDepths(const char16_t *line, int size)
+        : ranksBefore_(std::size_t(size) + 1)
+    {
+        std::vector<int> depths;
+        int depth = 0;
+        for (int i = 0; i < size; ++i) {
+            ranksBefore_[i] = int(stops_.size());
+            const char16_t c = line[i];
+            if (c == u'@') {
+                ++depth;
+            } else if (c == u'$') {
+                --depth;
+            } else if (isPowerStop(QChar(c))) {
+                stops_.push_back(i);
+                depths.push_back(depth);
+            }
+        }
+        ranksBefore_[size] = int(stops_.size());
+        const std::size_t nodes = 4 * std::max<std::size_t>(1, stops_.size());
+        least_.resize(nodes);
+        greatest_.resize(nodes);
+        raised_.assign(nodes, 0);
+        if (!stops_.empty())
+            build(1, 0, count(), depths);
+    }
+
+    int count() const { return int(stops_.size()); }
+    // The rank of the first stop at or after the line position `position` (0..size).
+    int rankFrom(int position) const { return ranksBefore_[std::size_t(position)]; }
+    // The line position of the stop with rank `rank`.
+    int position(int rank) const { return stops_[std::size_t(rank)]; }
+
+    int depth(int rank) const
+    {
+        int node = 1;
+        int low = 0;
+        int high = count();
+        int offset = 0;
+        while (high - low > 1) {
+            offset += raised_[node];
+            const int middle = (low + high) / 2;
+            node *= 2;
+            if (rank < middle) {
+                high = middle;
+            } else {
+                low = middle;
+                ++node;
+            }
+        }
+        return least_[node] + offset;
+    }
+
+    // Raises the depth of the stops with ranks first..last - 1 by one.
+    void raise(int first, int last)
+    {
+        if (first < last)
+            raise(1, 0, count(), first, last);
+    }
+
+    // The rank of the first stop in first..last - 1 at `depth`, or -1.
+    int firstAt(int first, int last, int depth) const
+    {
+        while (first < last) {
+            Found found = search(1, 0, count(), first, last, depth, AtMost, Forward, 0);
+            if (found.rank < 0 || found.depth == depth)
+                return found.rank;
+            found = search(1, 0, count(), found.rank, last, depth, AtLeast, Forward, 0);
+            if (found.rank < 0 || found.depth == depth)
+                return found.rank;
+            first = found.rank;
+        }
+        return -1;
+    }
+
+    // The rank of the last stop in first..last - 1 at `depth`, or -1.
+    int lastAt(int first, int last, int depth) const
+    {
+        while (first < last) {
+            Found found = search(1, 0, count(), first, last, depth, AtMost, Backward, 0);
+            if (found.rank < 0 || found.depth == depth)
+                return found.rank;
+            found = search(1, 0, count(), first, found.rank + 1, depth, AtLeast, Backward, 0);
+            if (found.rank < 0 || found.depth == depth)
+                return found.rank;
+            last = found.rank + 1;
+        }
+        return -1;
+    }
+
+private:
+    enum Bound { AtMost, AtLeast };
+    enum Direction { Forward, Backward };
+    struct Found
+    {
+        int rank;
+        int depth;
+    };
+
+    // Each node's least and greatest depth include its own raise but not its
+    // ancestors'.
+    void build(int node, int low, int high, const std::vector<int> &depths)
+    {
+        if (high - low == 1) {
+            least_[node] = greatest_[node] = depths[std::size_t(low)];
+            return;
+        }
+        const int middle = (low + high) / 2;
+        build(2 * node, low, middle, depths);
+        build(2 * node + 1, middle, high, depths);
+        update(node);
+    }
+
+    void update(int node)
+    {
+        least_[node] = std::min(least_[2 * node], least_[2 * node + 1]) + raised_[node];
+        greatest_[node] = std::max(greatest_[2 * node], greatest_[2 * node + 1]) + raised_[node];
+    }
+
+    void raise(int node, int low, int high, int first, int last)
+    {
+        if (last <= low || high <= first)
+            return;
+        if (first <= low && high <= last) {
+            ++raised_[node];
+            ++least_[node];
+            ++greatest_[node];
+            return;
+        }
+        const int middle = (low + high) / 2;
+        raise(2 * node, low, middle, first, last);
+        raise(2 * node + 1, middle, high, first, last);
+        update(node);
+    }
+
+    // The nearest stop in first..last - 1, from the start or the end, whose depth is
+    // at most or at least `depth`; `offset` is the ancestors' raise.
+    Found search(int node, int low, int high, int first, int last, int depth, Bound bound,
+                 Direction direction, int offset) const
+    {
+        if (last <= low || high <= first)
+            return {-1, 0};
+        if (bound == AtMost ? least_[node] + offset > depth : greatest_[node] + offset < depth)
+            return {-1, 0};
+        if (high - low == 1)
+            return {low, least_[node] + offset};
+        const int middle = (low + high) / 2;
+        offset += raised_[node];
+        const bool forward = direction == Forward;
+        const Found found = forward ? search(2 * node, low, middle, first, last, depth, bound, direction, offset)
+                                    : search(2 * node + 1, middle, high, first, last, depth, bound, direction, offset);
+        if (found.rank >= 0)
+            return found;
+        return forward ? search(2 * node + 1, middle, high, first, last, depth, bound, direction, offset)
+                       : search(2 * node, low, middle, first, last, depth, bound, direction, offset);
+    }
+
+    std::vector<int> ranksBefore_; // per line position: the number of stops before it
+    std::vector<int> stops_;       // the stops' line positions, in order
+    std::vector<int> least_;
+    std::vector<int> greatest_;
+    std::vector<int> raised_;
+};
+
 // Step 7 in one go. The defined passes work through the groups innermost first
 // (the leftmost at the greatest level) and, within a group, through its "^" left to
 // right, one per pass; each rewrite only touches the text between the group's
@@ -600,8 +779,9 @@ namespace {
 // and ends inside it cuts it: the pair's inside then changes and it loses its
 // summary, as does a rewrite whose exponent holds a "^" still to come. Without typed
 // markers every power stop inside a pair lies deeper than the walks' depth 0, every
-// walk is short and the stage is linear; typed markers make the walks go through the
-// pairs whose summary cannot rule them out.
+// walk is short and the stage is linear. Typed markers can make the walks go through
+// the pairs whose summary cannot rule them out, again and again; a line with any
+// therefore finds the walks' ends from the stops' depths (StopDepths) instead.
 class PowerLine
 {
 public:
@@ -629,6 +809,8 @@ public:
             prev_[0] = head_;
             next_[size_ - 1] = tail_;
         }
+        if (text.contains(u'@') || text.contains(u'$'))
+            depths_.emplace(ch_.get(), size_);
     }
 
     // The defined passes; the caller has checked that the parentheses balance.
@@ -774,6 +956,10 @@ private:
     // Rewrites carets[first..] in order, within the group bounded by `open` and `close`.
     void rewriteCarets(int open, int close, const std::vector<int> &carets, std::size_t first)
     {
+        if (depths_) {
+            rewriteCaretsByDepths(open, close, carets, first);
+            return;
+        }
         for (std::size_t k = first; k < carets.size(); ++k) {
             const int caret = carets[k];
 
@@ -865,9 +1051,46 @@ private:
         }
     }
 
+    // The same with typed markers: each walk's end is the nearest stop at the caret's
+    // depth, which the stops' depths give without the walk.
+    void rewriteCaretsByDepths(int open, int close, const std::vector<int> &carets, std::size_t first)
+    {
+        StopDepths &depths = *depths_;
+        const int firstRank = open == head_ ? 0 : depths.rankFrom(open + 1);
+        const int endRank = close == tail_ ? depths.count() : depths.rankFrom(close);
+        for (std::size_t k = first; k < carets.size(); ++k) {
+            const int caret = carets[k];
+            const int rank = depths.rankFrom(caret);
+            const int depth = depths.depth(rank);
+            const int baseRank = depths.lastAt(firstRank, rank, depth);
+            // A "-" right after the "^" belongs to the exponent; nothing was put between
+            // them, as only rewrites of later carets put "pow@" after a stop.
+            const int afterCaret = next_[caret];
+            const int exponentFrom = afterCaret < size_ && ch_[afterCaret] == u'-' ? rank + 2 : rank + 1;
+            const int exponentRank = depths.firstAt(exponentFrom, endRank, depth);
+            depths.raise(baseRank < 0 ? firstRank : baseRank + 1, exponentRank < 0 ? endRank : exponentRank);
+
+            ch_[caret] = u',';
+            int at = baseRank < 0 ? open : depths.position(baseRank);
+            for (const char16_t c : {u'p', u'o', u'w', u'@'}) {
+                const int token = newToken(c);
+                linkAfter(token, at);
+                at = token;
+            }
+            const int exponentStop = exponentRank < 0 ? close : depths.position(exponentRank);
+            linkAfter(newToken(u'$'), prev_[exponentStop]);
+        }
+    }
+
     // Hides a group whose "^" are all rewritten: "(" becomes "@" and ")" becomes "$".
     void hide(int open, int close)
     {
+        ch_[open] = u'@';
+        ch_[close] = u'$';
+        if (depths_) {
+            depths_->raise(depths_->rankFrom(open + 1), depths_->rankFrom(close));
+            return;
+        }
         int depth = 0;
         DepthRange stops;
         for (int token = next_[open]; token != close; token = next_[token]) {
@@ -886,8 +1109,6 @@ private:
                 stops.add(depth);
             }
         }
-        ch_[open] = u'@';
-        ch_[close] = u'$';
         pair(open, close, depth, stops, true);
     }
 
@@ -903,6 +1124,7 @@ private:
     unsigned walk_ = 0;
     int head_ = -1; // the empty elements around the line
     int tail_ = -1;
+    std::optional<StopDepths> depths_; // only for a line with typed "@" or "$"
 };
 
 } // namespace

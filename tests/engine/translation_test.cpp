@@ -807,6 +807,13 @@ const std::vector<LineGenerator::Piece> powerPieces = {
     {u"-", 3}, {u"+", 2}, {u"*", 1}, {u",", 2}, {u"=", 2}, {u"]", 1}, {u"sin(", 2}, {u"!", 1},
 };
 
+// Powers with many typed markers, which put carets inside earlier exponents and
+// bases and power stops at every depth around them.
+const std::vector<LineGenerator::Piece> typedMarkerPieces = {
+    {u"2", 5}, {u"^", 8}, {u"@", 7}, {u"$", 7}, {u"@@", 2}, {u"$$", 2}, {u"(", 3}, {u")", 3},
+    {u"-", 3}, {u"+", 3}, {u"=", 1}, {u",", 1}, {u"x", 1},
+};
+
 // Postfix marks: groups, names, marks and operand stops.
 const std::vector<LineGenerator::Piece> postfixPieces = {
     {u"5", 5}, {u"x", 2}, {u"f", 2}, {u"(", 6}, {u")", 7}, {u"!", 7}, {u"%", 4},
@@ -833,6 +840,7 @@ TEST_F(TranslationDifferential, ShortRandomLines)
         {&powerPieces, 2, 2000},
         {&postfixPieces, 3, 2000},
         {&symbolPieces, 4, 2000},
+        {&typedMarkerPieces, 7, 2000},
     };
     for (const Profile &profile : profiles) {
         LineGenerator generator(*profile.pieces, profile.seed);
@@ -840,7 +848,7 @@ TEST_F(TranslationDifferential, ShortRandomLines)
             compare(generator.line(40));
     }
     EXPECT_EQ(failures_, 0);
-    EXPECT_EQ(lines_, 8000);
+    EXPECT_EQ(lines_, 10000);
 }
 
 TEST_F(TranslationDifferential, ExpressionLines)
@@ -855,7 +863,7 @@ TEST_F(TranslationDifferential, ExpressionLines)
 TEST_F(TranslationDifferential, LongerRandomLines)
 {
     const std::vector<LineGenerator::Piece> *const sets[] = {&allPieces, &powerPieces, &postfixPieces,
-                                                             &symbolPieces};
+                                                             &symbolPieces, &typedMarkerPieces};
     unsigned seed = 10;
     for (const auto *pieces : sets) {
         LineGenerator generator(*pieces, seed++);
@@ -880,6 +888,7 @@ TEST_F(TranslationDifferential, AllShortLines)
         {u"1()k+", 6},
         {u"2()^@$-", 5},
         {u"2(^$=", 5},
+        {u"2^@$-", 7},
     };
     const int limit = qEnvironmentVariableIntValue("VLX_TRANSLATION_EXHAUSTIVE_EXTRA");
     for (const Alphabet &alphabet : alphabets) {
@@ -917,6 +926,10 @@ TEST_F(TranslationDifferential, StructuredLines)
         // A "^" inside an exponent, at another marker depth, rewritten inside that
         // exponent's pair, which a later walk at negative depth then meets.
         u"2^@+3^4+$+@@@^5", u"(2^@+3^4+$+@@^5)", u"2^@@+3^4+$$+@@@@^5+",
+        // Typed markers that make the walks long: each "^" inside the previous exponent
+        // or base, stops on either side of the caret's depth, markers around groups.
+        u"3^@+", u"3^$+", u"@3^", u"3^@", u"$", u"$3^", u"(3^@+", u"3^@(", u")+", u"3^@+3^$$+3^@",
+        u"3^@+$$+@", u"2^-@", u"$$2^-", u"@(2^$)^",
     };
     std::mt19937 random(6);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(units) - 1);
