@@ -2,6 +2,7 @@
 #include "ErrorReport.h"
 #include "HistoryRecordFile.h"
 
+#include "ExactDoubles.h"
 #include "QtPrinting.h"
 
 #include <QCoreApplication>
@@ -248,26 +249,9 @@ TEST(HistoryStore, StoredAngleModeOtherThanDRGReadsAsDegrees)
     }
 }
 
-// Same double, bit for bit (so -0 differs from 0).
-bool sameDouble(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 TEST(HistoryStore, AnsComesBackAsTheSameDouble)
 {
-    const double values[] = {
-        std::numeric_limits<double>::max(),
-        -std::numeric_limits<double>::max(),
-        std::numeric_limits<double>::min(),
-        std::numeric_limits<double>::denorm_min(),
-        0.1 + 0.2,
-        1.0 / 3,
-        1e21,
-        123456789012345680000.0,
-        -0.0,
-    };
-    for (const double value : values) {
+    for (const double value : ExactDoubles) {
         SCOPED_TRACE(value);
         const QTemporaryDir dir;
         {

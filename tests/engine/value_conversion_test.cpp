@@ -2,6 +2,7 @@
 #include "ScriptEngine.h"
 #include "ValueConversion.h"
 
+#include "ExactDoubles.h"
 #include "QtPrinting.h"
 
 #include <gtest/gtest.h>
@@ -88,32 +89,10 @@ TEST(ValueConversion, AnswerTextKeepsTextsAndWritesNumbers)
     EXPECT_EQ(ValueConversion::answerText(engine.Eval(QStringLiteral("3>2"))), QStringLiteral("-1"));
 }
 
-// Values whose 15-digit text would read back as another double (DBL_MAX as Infinity).
-const double exactlyKeptAnswers[] = {
-    std::numeric_limits<double>::max(),
-    -std::numeric_limits<double>::max(),
-    std::numeric_limits<double>::min(),
-    std::numeric_limits<double>::denorm_min(),
-    0.1 + 0.2,
-    1.0 / 3,
-    1e21,
-    123456789012345680000.0,
-    -0.0,
-    0.1,
-    -2.7e-9,
-    123456789012345.67,
-};
-
-// Same double, bit for bit (so -0 differs from 0).
-bool sameDouble(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 TEST(ValueConversion, AnswerTextReadsBackAsTheSameDouble)
 {
     ScriptEngine engine;
-    for (const double value : exactlyKeptAnswers) {
+    for (const double value : ExactDoubles) {
         const QString text = ValueConversion::answerText(QJSValue(value));
         SCOPED_TRACE(text.toStdString());
         EXPECT_TRUE(sameDouble(engine.Eval(text).toNumber(), value)) << "the engine reads another number";
@@ -153,7 +132,7 @@ TEST(ValueConversion, AnswerTextIsTheShortestInTheProgramsStyle)
 TEST(ValueConversion, StoredAnswerIsTheSameDouble)
 {
     CalculatorEngine calculator;
-    for (const double value : exactlyKeptAnswers) {
+    for (const double value : ExactDoubles) {
         calculator.storeAnswer(QJSValue(value));
         const double ans = calculator.engine().Eval(QStringLiteral("ans")).toNumber();
         EXPECT_TRUE(sameDouble(ans, value)) << value << " came back as " << ans;
