@@ -43,7 +43,7 @@ CalcSession::CalcSession(const CalcOptions &options, InterfaceTexts texts)
     engine.formatter().digittype = options.displayMode;
     engine.formatter().digit = qint16(options.digits);
     engine.setEngineeringAnalysis(options.engineeringSymbols);
-    engine.engine().setTimeLimit(options.timeLimit);
+    engine.evaluator().setTimeLimit(options.timeLimit);
     if (options.rowLimit)
         core_.settings.data_count_max = *options.rowLimit;
     if (keepsHistory_) {

@@ -1,21 +1,12 @@
 #include "CalculatorEngine.h"
 
 #include "InputTranslation.h"
-#include "ValueConversion.h"
+#include "ScriptFailure.h"
 
-CalculatorEngine::CalculatorEngine()
-    : library_(engine_)
+CalculatorEngine::CalculatorEngine(EvaluatorClient::Launch launch)
+    : evaluator_(std::move(launch))
+    , softwareTitle_(QStringLiteral("Vorlinex %1.%2").arg(VLX_VERSION_MAJOR).arg(VLX_VERSION_MINOR))
 {
-    engine_.SetLanguage(QStringLiteral("JavaScript"));
-    engine_.SetAllowUI(true);
-    facade_.setSoftwareTitle(QStringLiteral("Vorlinex %1.%2").arg(VLX_VERSION_MAJOR).arg(VLX_VERSION_MINOR));
-    engine_.AddObject(QStringLiteral("myvlx"), &facade_);
-}
-
-void CalculatorEngine::setAngleMode(const QString &mode)
-{
-    angleMode_ = mode;
-    facade_.setAngleMode(mode);
 }
 
 QString CalculatorEngine::translate(const QString &line) const
@@ -29,24 +20,39 @@ bool CalculatorEngine::isDefinition(const QString &line)
         || (line.contains(QStringLiteral("function")) && line.contains(u'{') && line.contains(u'}'));
 }
 
+EvaluatorProtocol::LibraryState CalculatorEngine::libraryState() const
+{
+    return {angleMode_, formatter_.digittype, formatter_.digit, softwareTitle_};
+}
+
 void CalculatorEngine::loadLibrary()
 {
-    facade_.setDisplayMode(formatter_.digittype);
-    facade_.setDigits(formatter_.digit);
-    library_.addcodes_default(angleMode_);
+    catalogues_.setConstantValues(evaluator_.loadLibrary(libraryState()));
 }
 
-QJSValue CalculatorEngine::evaluate(const QString &translated)
+void CalculatorEngine::preloadLibrary()
 {
-    return engine_.Eval(QStringLiteral("eval(") + translated + u')');
+    evaluator_.postLoadLibrary(libraryState());
 }
 
-double CalculatorEngine::toDouble(const QJSValue &value)
+CalculatorEngine::Evaluation CalculatorEngine::evaluate(const QString &translated, bool storeAnswer)
 {
-    return ValueConversion::toDouble(value);
+    return evaluator_.evaluate(translated, storeAnswer);
 }
 
-void CalculatorEngine::storeAnswer(const QJSValue &value)
+double CalculatorEngine::toDouble(const Evaluation &value)
 {
-    engine_.AddCode(QStringLiteral("var ans=") + ValueConversion::answerText(value));
+    if (value.kind != EvaluatorProtocol::ValueKind::Number)
+        throw ScriptFailure(QStringLiteral("Type mismatch"));
+    return value.number;
+}
+
+void CalculatorEngine::restoreAnswer(double value)
+{
+    evaluator_.postStoreAnswer(value);
+}
+
+QString CalculatorEngine::answerText()
+{
+    return evaluator_.answerText();
 }

@@ -1,54 +1,65 @@
 #pragma once
 
-#include "LibraryLoader.h"
-#include "MyVlxFacade.h"
+#include "EvaluatorClient.h"
+#include "LibraryCatalogues.h"
 #include "ResultFormatter.h"
-#include "ScriptEngine.h"
 
-#include <QJSValue>
 #include <QString>
 
-// The calculator's script engine together with what every evaluation needs: the
-// built-in library, the result formatter, the angle mode and the translation switch.
+// The calculator's side of its script engine: the evaluator that runs the
+// scripts, with what every evaluation needs here: the built-in library's state
+// and catalogues, the result formatter, the angle mode and the translation switch.
 class CalculatorEngine
 {
 public:
-    CalculatorEngine();
+    using Evaluation = EvaluatorClient::Evaluation;
+
+    explicit CalculatorEngine(EvaluatorClient::Launch launch = EvaluatorClient::Launch());
 
     // Calculator notation to script text, with or without engineering symbols.
     QString translate(const QString &line) const;
     // Puts the library and the trigonometric set of the angle mode back in force.
     void loadLibrary();
-    // Eval("eval(" + translated + ")"); throws ScriptFailure.
-    QJSValue evaluate(const QString &translated);
-    // The value as a double; throws ScriptFailure("Type mismatch") for objects.
-    static double toDouble(const QJSValue &value);
-    // Stores `value` as `ans` for the next line.
-    void storeAnswer(const QJSValue &value);
+    // The same, without waiting for the evaluator: a failure shows at the next
+    // request. For a window's load, which goes on while the evaluator starts.
+    void preloadLibrary();
+    // Eval("eval(" + translated + ")"); with `storeAnswer`, a value that converts
+    // becomes ans. Throws ScriptFailure.
+    Evaluation evaluate(const QString &translated, bool storeAnswer);
+    // The value as a double; throws ScriptFailure("Type mismatch") for a function
+    // or anything else that is no number.
+    static double toDouble(const Evaluation &value);
+    // Makes `value` ans for the next line, without waiting: a script that made ans
+    // a constant keeps it.
+    void restoreAnswer(double value);
+    // ans as its exact number text; empty when there is none or it is no number.
+    QString answerText();
     QString format(double value) { return formatter_.formatcontrol(value); }
 
     // "R", "D" or "G"; an empty mode leaves the trigonometric functions undefined.
-    void setAngleMode(const QString &mode);
+    void setAngleMode(const QString &mode) { angleMode_ = mode; }
     const QString &angleMode() const { return angleMode_; }
     void setEngineeringAnalysis(bool on) { engineeringAnalysis_ = on; }
     bool engineeringAnalysis() const { return engineeringAnalysis_; }
-    void setSoftwareTitle(const QString &title) { facade_.setSoftwareTitle(title); }
+    void setSoftwareTitle(const QString &title) { softwareTitle_ = title; }
 
     ResultFormatter &formatter() { return formatter_; }
     const ResultFormatter &formatter() const { return formatter_; }
-    ScriptEngine &engine() { return engine_; }
-    LibraryLoader &library() { return library_; }
-    const LibraryLoader &library() const { return library_; }
+    EvaluatorClient &evaluator() { return evaluator_; }
+    LibraryCatalogues &library() { return catalogues_; }
+    const LibraryCatalogues &library() const { return catalogues_; }
 
     // A line that defines something rather than asks for a value: it holds "=", or
     // all of "function", "{" and "}".
     static bool isDefinition(const QString &line);
 
 private:
-    ScriptEngine engine_;
-    LibraryLoader library_;
+    EvaluatorProtocol::LibraryState libraryState() const;
+
+    EvaluatorClient evaluator_;
+    LibraryCatalogues catalogues_;
     ResultFormatter formatter_;
-    MyVlxFacade facade_;
     QString angleMode_;
+    QString softwareTitle_;
     bool engineeringAnalysis_ = true;
 };

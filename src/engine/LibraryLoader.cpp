@@ -2,7 +2,6 @@
 
 #include "BuiltinLibrary.h"
 #include "ScriptEngine.h"
-#include "ValueConversion.h"
 
 namespace {
 
@@ -21,31 +20,7 @@ int trigonometricSlot(const QString &mode)
 
 LibraryLoader::LibraryLoader(ScriptEngine &engine)
     : engine_(engine)
-    , describeCommand_([](int, const QString &traditional) { return traditional; })
 {
-    functionCatalogue_.append(CatalogueEntry());
-    for (const BuiltinLibrary::Function &function : BuiltinLibrary::functions()) {
-        functionCatalogue_.append(
-            {QString::fromUtf16(function.callForm), QString::fromUtf16(function.description)});
-    }
-    fillCommandTable();
-}
-
-void LibraryLoader::setCommandDescriptions(DescriptionLookup lookup)
-{
-    describeCommand_ = std::move(lookup);
-    fillCommandTable();
-}
-
-void LibraryLoader::fillCommandTable()
-{
-    commandTable_.clear();
-    commandTable_.append(CatalogueEntry());
-    int index = 1;
-    for (const BuiltinLibrary::Command &command : BuiltinLibrary::commands()) {
-        commandTable_.append({QString::fromUtf16(command.text),
-                              describeCommand_(index++, QString::fromUtf16(command.description))});
-    }
 }
 
 void LibraryLoader::addcodes_default(const QString &lastmode)
@@ -86,15 +61,9 @@ void LibraryLoader::ensureLoaded()
     engine_.AddCode(constantScripts);
 
     const QJSValue values = engine_.Eval(u'[' + constantNames.join(u',') + u']');
-    constantCatalogue_.clear();
-    constantCatalogue_.append(CatalogueEntry());
-    int index = 0;
-    for (const BuiltinLibrary::Constant &constant : BuiltinLibrary::constants()) {
-        const QString value = ValueConversion::plainText(values.property(quint32(index++)).toNumber());
-        constantCatalogue_.append({QString::fromUtf16(constant.name),
-                                   QString::fromUtf16(constant.description) + QStringLiteral(" (=") + value
-                                       + u')'});
-    }
+    constantValues_.clear();
+    for (qsizetype index = 0; index < constantNames.size(); ++index)
+        constantValues_.push_back(values.property(quint32(index)).toNumber());
 
     QString functionScripts;
     for (const BuiltinLibrary::Function &function : BuiltinLibrary::functions()) {

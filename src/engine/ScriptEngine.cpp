@@ -6,12 +6,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-ScriptFailure::ScriptFailure(const QString &description)
-    : std::runtime_error(description.toStdString())
-    , description_(description)
-{
-}
-
 ScriptEngine::ScriptEngine(std::chrono::milliseconds timeLimit)
     : engine_(std::make_unique<QJSEngine>())
     , timeLimit_(timeLimit)

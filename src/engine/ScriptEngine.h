@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScriptFailure.h"
 #include "ScriptWatchdog.h"
 
 #include <QJSValue>
@@ -8,22 +9,9 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 
 class QJSEngine;
 class QObject;
-
-// A failure of the script engine or of a value conversion. `description()` is the
-// text the user sees, as the engine words it ("ReferenceError: x is not defined").
-class ScriptFailure : public std::runtime_error
-{
-public:
-    explicit ScriptFailure(const QString &description);
-    const QString &description() const { return description_; }
-
-private:
-    QString description_;
-};
 
 // The calculator's ECMAScript interpreter. All calls are synchronous and come from
 // the thread that created it; a watchdog interrupts any call that runs past the

@@ -1,7 +1,5 @@
 #include "ValueConversion.h"
 
-#include "ScriptEngine.h"
-
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -44,20 +42,6 @@ bool readsAsNumber(const QString &text, double *number)
     if (number)
         *number = text.trimmed().toDouble();
     return true;
-}
-
-double toDouble(const QJSValue &value)
-{
-    if (value.isNumber())
-        return value.toNumber();
-    if (value.isBool())
-        return value.toBool() ? -1.0 : 0.0;
-    if (value.isUndefined())
-        return 0.0;
-    double number = 0.0;
-    if (value.isString() && readsAsNumber(value.toString(), &number))
-        return number;
-    throw ScriptFailure(QStringLiteral("Type mismatch"));
 }
 
 QString plainText(double value)
@@ -143,13 +127,6 @@ std::optional<double> answerNumber(const QString &text)
     if (word == u"NaN")
         return std::numeric_limits<double>::quiet_NaN();
     return std::nullopt;
-}
-
-QString answerText(const QJSValue &value)
-{
-    if (value.isString())
-        return value.toString();
-    return exactText(toDouble(value));
 }
 
 } // namespace ValueConversion

@@ -1,16 +1,10 @@
 #pragma once
 
-#include <QJSValue>
 #include <QString>
 
 #include <optional>
 
 namespace ValueConversion {
-
-// A value from the script engine as a double: a number unchanged, a text that reads
-// as a decimal number that number, true -1, false 0, nothing 0. Anything else
-// throws ScriptFailure("Type mismatch").
-double toDouble(const QJSValue &value);
 
 // True when `text` reads as a decimal number (blanks around it allowed).
 bool readsAsNumber(const QString &text, double *number = nullptr);
@@ -30,10 +24,5 @@ QString exactText(double value);
 // writes it, also "1E+308", "-0.5", ".5"), Infinity, -Infinity or NaN. Nothing for
 // any other text, which must never reach the script engine as code.
 std::optional<double> answerNumber(const QString &text);
-
-// The text that "var ans=" is followed by and the history file keeps: a number
-// in exact text form (ans must not drift, nor DBL_MAX turn into Infinity), a text
-// unchanged, anything else as its converted number.
-QString answerText(const QJSValue &value);
 
 } // namespace ValueConversion

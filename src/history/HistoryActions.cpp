@@ -2,7 +2,7 @@
 
 #include "CalculatorEngine.h"
 #include "InterfaceTexts.h"
-#include "ScriptEngine.h"
+#include "ScriptFailure.h"
 
 #include <exception>
 
@@ -20,18 +20,18 @@ HistoryActions::HistoryActions(HistoryModel &list, CalculatorEngine &engine, con
 
 QString HistoryActions::evaluateRow(const QString &content, bool storesAnswer)
 {
-    const QJSValue value = engine_.evaluate(engine_.translate(content));
-    const QString result = engine_.format(CalculatorEngine::toDouble(value));
     // ans takes the value itself, as after Enter, so that a result shown with an
     // engineering prefix ("4.70k") still loads.
-    if (storesAnswer)
-        engine_.storeAnswer(value);
+    const CalculatorEngine::Evaluation value = engine_.evaluate(engine_.translate(content), storesAnswer);
+    const QString result = engine_.format(CalculatorEngine::toDouble(value));
+    if (!value.answerFailure.isEmpty())
+        throw ScriptFailure(value.answerFailure);
     return result;
 }
 
 QString HistoryActions::addProgramRow(const QString &content)
 {
-    engine_.engine().AddCode(engine_.translate(content));
+    engine_.evaluator().addCode(engine_.translate(content));
     return content;
 }
 

@@ -151,7 +151,7 @@ std::optional<QString> SystemCommands::run(int number)
         return cleared(list_.removeSelected(), texts_.localized(179, u"#已清除列表中"),
                        texts_.localized(180, u"項選定項目#"));
     case 32:
-        engine_.engine().Reset();
+        engine_.evaluator().reset();
         return texts_.localized(181, u"#已重置系統中的全部定義與程式#");
     // The loads leave no message of their own: the input line shows what they loaded last.
     case 33:

@@ -5,7 +5,7 @@
 #include "HistoryActions.h"
 #include "HistoryModel.h"
 
-#include "LibraryLoader.h"
+#include "LibraryCatalogues.h"
 
 #include <QString>
 

@@ -65,5 +65,9 @@ struct Calculator
             result << row.category + u'|' + row.label + u'|' + row.content;
         return result;
     }
-    double number(const char *script) { return core.engine().engine().Eval(QString::fromUtf8(script)).toNumber(); }
+    // What a script gives in the calculator's evaluator, as the calculator reads it.
+    double number(const char *script)
+    {
+        return CalculatorEngine::toDouble(core.engine().evaluate(QString::fromUtf8(script), false));
+    }
 };

@@ -25,7 +25,7 @@ TEST(HistoryActions, LoadingTheHistoryReplaysRowsOldestFirstAndSkipsFailures)
                                          {{}, QStringLiteral("a*3"), Expression},
                                          {{}, QStringLiteral("nope+1"), Expression},
                                          {QStringLiteral("系統"), QStringLiteral("lock"), System}});
-    calc.core.engine().engine().Reset();
+    calc.core.engine().evaluator().reset();
     calc.core.engine().loadLibrary();
     const HistoryActions::Loaded loaded = calc.core.actions().lvw_load_all_history();
     EXPECT_EQ(loaded.count, 2);
@@ -77,7 +77,7 @@ TEST(HistoryActions, SelectedLoadsTakeSelectedRowsOnly)
     list.setSelected(1, true); // e=2
     EXPECT_EQ(calc.core.actions().lvw_load_select_define().count, 1);
     EXPECT_EQ(calc.number("e"), 2);
-    EXPECT_TRUE(calc.core.engine().engine().Eval(QStringLiteral("typeof d")).toString() == u"undefined");
+    EXPECT_EQ(calc.number("typeof d=='undefined'"), -1) << "d stays undefined";
 }
 
 TEST(HistoryActions, LoadingOneRowEvaluatesANoteAsAnExpression)

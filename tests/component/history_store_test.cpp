@@ -256,7 +256,7 @@ TEST(HistoryStore, AnsComesBackAsTheSameDouble)
         const QTemporaryDir dir;
         {
             StoredCalculator calc(dir);
-            calc.core.engine().storeAnswer(QJSValue(value));
+            calc.core.engine().restoreAnswer(value);
             ASSERT_TRUE(calc.core.data_save());
         }
         StoredCalculator calc(dir);

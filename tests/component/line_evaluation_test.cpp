@@ -178,7 +178,7 @@ TEST(LineEvaluation, AnEmptyEnterOnlyReloadsTrimsAndSelects)
     calc.core.settings.data_count_max = 3;
     for (int i = 0; i < 4; ++i)
         calc.core.history().addRow({}, QString::number(i), HistoryCategory::Expression);
-    calc.core.engine().engine().AddCode(QStringLiteral("sin=function(){return 99}"));
+    calc.core.engine().evaluator().addCode(QStringLiteral("sin=function(){return 99}"));
     EXPECT_EQ(calc.enter(QString()), QString());
     EXPECT_EQ(calc.core.history().count(), 2) << "4 rows over a limit of 3 leave 2";
     EXPECT_TRUE(calc.core.history().isSelected(1));

@@ -1,8 +1,9 @@
 #include "BuiltinLibrary.h"
+#include "CalculatorEngine.h"
 #include "LibraryLoadedOneByOne.h"
 #include "LibraryLoader.h"
 #include "ScriptEngine.h"
-#include "ValueConversion.h"
+#include "ScriptValues.h"
 
 #include "QtPrinting.h"
 
@@ -219,9 +220,11 @@ TEST(Library, ReloadLeavesTheEngineAsLoadingEverythingAgainDoes)
 
 TEST(Library, CataloguesAreIndexedFromOne)
 {
-    ScriptEngine engine;
-    LibraryLoader loader(engine);
-    loader.addcodes_default(QStringLiteral("D"));
+    // The constants' values come from the evaluator's load.
+    CalculatorEngine calculator;
+    calculator.setAngleMode(QStringLiteral("D"));
+    calculator.loadLibrary();
+    LibraryCatalogues &loader = calculator.library();
 
     ASSERT_EQ(loader.commandTable().size(), 41);
     ASSERT_EQ(loader.constantCatalogue().size(), 55);

@@ -1,5 +1,6 @@
 #include "CalculatorEngine.h"
 #include "ScriptEngine.h"
+#include "ScriptValues.h"
 #include "ValueConversion.h"
 
 #include "ExactDoubles.h"
@@ -131,11 +132,14 @@ TEST(ValueConversion, AnswerTextIsTheShortestInTheProgramsStyle)
 
 TEST(ValueConversion, StoredAnswerIsTheSameDouble)
 {
+    // Through the evaluator and back: nothing on the way may round.
     CalculatorEngine calculator;
     for (const double value : ExactDoubles) {
-        calculator.storeAnswer(QJSValue(value));
-        const double ans = calculator.engine().Eval(QStringLiteral("ans")).toNumber();
-        EXPECT_TRUE(sameDouble(ans, value)) << value << " came back as " << ans;
+        calculator.restoreAnswer(value);
+        const QString text = calculator.answerText();
+        const std::optional<double> ans = ValueConversion::answerNumber(text);
+        ASSERT_TRUE(ans) << text.toStdString();
+        EXPECT_TRUE(sameDouble(*ans, value)) << value << " came back as " << text.toStdString();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "EngineeringSymbols.h"
 #include "ErrorReport.h"
+#include "ScriptFailure.h"
 #include "HistoryRecordFile.h"
 #include "ValueConversion.h"
 
@@ -68,7 +69,7 @@ CalculatorCore::CalculatorCore(InterfaceTexts texts, QObject *parent)
     engine_.setSoftwareTitle(software_title);
     engine_.library().setCommandDescriptions(
         [this](int index, const QString &traditional) { return texts_.localized(index, traditional); });
-    engine_.loadLibrary();
+    engine_.preloadLibrary();
 
     saveTimer_.setSingleShot(true);
     saveTimer_.setInterval(saveDelay);
@@ -138,6 +139,7 @@ bool CalculatorCore::keyDown(int keyCode, int shift)
         const auto *scriptFailure = dynamic_cast<const ScriptFailure *>(&failure);
         failurePath(scriptFailure ? scriptFailure->description() : QString::fromUtf8(failure.what()));
     }
+    noteEvaluatorRestart();
     emit inputChanged();
     return hotKey;
 }
@@ -224,7 +226,7 @@ void CalculatorCore::enterSteps(int shift)
         if (translated != line)
             history_.addRow(texts_.localized(137, u"解釋"), translated, Note);
         history_.addRow(texts_.localized(138, u"程式"), line, Program);
-        engine_.engine().AddCode(translated);
+        engine_.evaluator().addCode(translated);
         play(Sound::ProgramEmbedded);
     } else if (!command.isCommand && !line.isEmpty()) {
         if (!evaluateLine(line))
@@ -251,8 +253,8 @@ bool CalculatorCore::evaluateLine(const QString &line)
     }
 
     // One evaluation gives the shown result, last_result_value and ans.
-    const QJSValue value = engine_.evaluate(translated);
-    if (definition && value.isCallable()) {
+    const CalculatorEngine::Evaluation value = engine_.evaluate(translated, !definition);
+    if (definition && value.kind == EvaluatorProtocol::ValueKind::Callable) {
         // function NAME(...){...}: the name is now defined; the line stays as typed.
         setModeLabel(QString(engine_.formatter().modeLetter()) + lastmode());
         setInputQuietly(line, int(line.size()));
@@ -267,8 +269,9 @@ bool CalculatorCore::evaluateLine(const QString &line)
     if (AutoOutputAfterInput && DataCombine)
         DataCombine->setProperty("text", inputText_);
     setInputQuietly(inputText_, int(inputText_.size()));
-    if (history_.row(1).category != Define)
-        engine_.storeAnswer(value);
+    // ans was stored with the evaluation; a script that made ans a constant says so now.
+    if (!value.answerFailure.isEmpty())
+        throw ScriptFailure(value.answerFailure);
     return true;
 }
 
@@ -403,11 +406,7 @@ void CalculatorCore::restoreAnswer(const QString &stored, QStringList &damage)
                       .arg(data_path, elided(stored));
         return;
     }
-    try {
-        engine_.storeAnswer(QJSValue(*number));
-    } catch (const std::exception &) {
-        // A script that made ans a constant keeps it.
-    }
+    engine_.restoreAnswer(*number);
 }
 
 void CalculatorCore::askToClearSystemRows()
@@ -470,13 +469,11 @@ bool CalculatorCore::saveAsYouGo()
 QString CalculatorCore::answerToKeep()
 {
     try {
-        const QJSValue value = engine_.engine().Eval(QStringLiteral("ans"));
-        if (!value.isUndefined())
-            return ValueConversion::exactText(ValueConversion::toDouble(value));
+        return engine_.answerText();
     } catch (const std::exception &) {
-        // No ans, or one that is no number: nothing to keep.
+        // The evaluator could not say: keep no ans rather than lose the rows.
+        return {};
     }
-    return {};
 }
 
 void CalculatorCore::writeHistoryFile()
@@ -527,9 +524,18 @@ void CalculatorCore::keyUp(int keyCode, int shift)
     capturing = false;
 }
 
+void CalculatorCore::noteEvaluatorRestart()
+{
+    if (!engine_.evaluator().takeRestart())
+        return;
+    history_.addRow(texts_.localized(206, u"系統"),
+                    texts_.localized(207, u"計算引擎已重新啟動：啟動以來輸入的定義與程式已遺失"), System);
+    history_.selectTopRow();
+}
+
 void CalculatorCore::resetFromMenu()
 {
-    engine_.engine().Reset();
+    engine_.evaluator().reset();
     system_msg = texts_.localized(101, u"#已重置系統中的全部定義與程式#");
     just_evaluated = true;
     history_.addRow(texts_.localized(102, u"系統"), QStringLiteral("reset"), System);
@@ -539,7 +545,7 @@ void CalculatorCore::resetFromMenu()
 void CalculatorCore::listFromMenu(Listing listing)
 {
     engine_.loadLibrary();
-    const LibraryLoader &library = engine_.library();
+    const LibraryCatalogues &library = engine_.library();
     // The listing between its header and its closing row, then its message.
     const auto list = [this](const QString &message, const QString &header, const QString &closing, const QString &name,
                              QChar tag, const QList<CatalogueEntry> &catalogue) {

@@ -51,6 +51,12 @@ public:
     void recall(int keyCode);
     void MouseWheel(int &position);
 
+    // After any action that ran scripts: when the evaluator had to be replaced (a
+    // script crashed it, ran out of memory or past its time), a system row says
+    // that the definitions typed since start are gone. The core's own entry
+    // points do this themselves.
+    void noteEvaluatorRestart();
+
     // Actions of the main menu that work on the calculator itself.
     void resetFromMenu();
     enum class Listing { Commands, Functions, Constants };

@@ -373,7 +373,7 @@ QString CalculatorForm::listToolTip(int position) const
     if (!isNumber || number <= 0)
         return row.content;
     const int n = int(number);
-    const LibraryLoader &library = core_.engine().library();
+    const LibraryCatalogues &library = core_.engine().library();
     const QList<CatalogueEntry> *catalogue = row.label.startsWith(u'M') ? &library.commandTable()
         : row.label.startsWith(u'F')                                    ? &library.functionCatalogue()
         : row.label.startsWith(u'C')                                    ? &library.constantCatalogue()
@@ -577,6 +577,7 @@ void CalculatorForm::poplvw_Click(int index)
     } catch (const std::exception &failure) {
         ErrorReport::report(u"frm_cal:poplvw_Click", QString::fromUtf8(failure.what()));
     }
+    core_.noteEvaluatorRestart();
     force_Timer_autoretract_stop = false;
 }
 

@@ -132,7 +132,7 @@ void VLX_Class::loadCalculatorWindow()
     if (!texts)
         return; // the load ends here, engine set-up and history included
     core_.setTexts(std::move(*texts));
-    core_.engine().loadLibrary();
+    core_.engine().preloadLibrary();
     core_.data_load();
     historyLoaded_ = true;
 }
@@ -146,7 +146,7 @@ void VLX_Class::DeactivateVLX()
             if (historyLoaded_)
                 core_.data_save();
             historyLoaded_ = false;
-            core_.engine().engine().Reset();
+            core_.engine().evaluator().reset();
             core_.history().clear();
             core_.setLastmode({});
         }

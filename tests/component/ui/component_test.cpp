@@ -243,7 +243,7 @@ TEST(VLX_Class, DeactivationSavesTheHistoryAndReactivationLoadsFreshWindows)
     EXPECT_TRUE(contents.at(1).startsWith(QStringLiteral("quit : ")));
     EXPECT_EQ(contents.at(2), QStringLiteral("x=2"));
     EXPECT_TRUE(contents.at(3).startsWith(QStringLiteral("start : "))) << "the first run's start stamp";
-    EXPECT_EQ(c.vlx.core().engine().engine().Eval(QStringLiteral("typeof x")).toString(), QStringLiteral("undefined"))
+    EXPECT_EQ(CalculatorEngine::toDouble(c.vlx.core().engine().evaluate(QStringLiteral("typeof x=='undefined'"), false)), -1)
         << "the engine was reset";
 }
 

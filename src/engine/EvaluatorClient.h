@@ -1,0 +1,127 @@
+#pragma once
+
+#include "EvaluatorProtocol.h"
+
+#include <QString>
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+// How the evaluator process is started.
+struct EvaluatorLaunch
+{
+    static constexpr std::int64_t defaultMemoryLimit = std::int64_t(2) << 30; // 2 GiB
+
+    // vlx-evaluator beside the module holding this code, else beside the program.
+    static QString defaultProgram();
+
+    QString program = defaultProgram();
+    std::int64_t memoryLimit = defaultMemoryLimit; // bytes of address space
+    std::chrono::milliseconds grace{500};          // after the time limit, before a kill
+};
+
+// The calculator's end of its evaluator: a process of ours that holds the script
+// engine, so that no script can take the calculator down. Each call is one
+// request, answered before it returns; every failure, the evaluator's own end
+// included, throws ScriptFailure with a description for the user.
+//
+// Limits are enforced from outside: the evaluator interrupts a script at the time
+// limit, and one that has not answered a grace period later is killed; it runs
+// with a limit on its address space. After a crash, a kill or a limit, the request
+// fails, a fresh evaluator is started at once with the library and the last answer
+// put back, and `takeRestart()` says what was lost.
+class EvaluatorClient
+{
+public:
+    static constexpr std::chrono::milliseconds defaultTimeLimit{5000};
+
+    using Launch = EvaluatorLaunch;
+
+    // Starts the evaluator; the call returns before it is ready, so that the
+    // caller's own start-up goes on meanwhile.
+    explicit EvaluatorClient(Launch launch = Launch());
+    ~EvaluatorClient();
+    EvaluatorClient(const EvaluatorClient &) = delete;
+    EvaluatorClient &operator=(const EvaluatorClient &) = delete;
+
+    void setTimeLimit(std::chrono::milliseconds limit) { timeLimit_ = limit; }
+    std::chrono::milliseconds timeLimit() const { return timeLimit_; }
+    // Takes effect at the next start of the evaluator.
+    void setMemoryLimit(std::int64_t bytes) { launch_.memoryLimit = bytes; }
+    std::int64_t memoryLimit() const { return launch_.memoryLimit; }
+
+    // Runs `code` as global code; its declarations stay for later calls.
+    void addCode(const QString &code);
+
+    struct Evaluation
+    {
+        EvaluatorProtocol::ValueKind kind = EvaluatorProtocol::ValueKind::Number;
+        double number = 0;
+        QString answerFailure; // storing ans failed, after the value was had
+    };
+    // eval(translated); with `storeAnswer`, a value that converts becomes ans.
+    Evaluation evaluate(const QString &translated, bool storeAnswer);
+
+    // Forgets every definition and added object.
+    void reset();
+    // Puts the library, the trigonometric set of the angle mode and the facts the
+    // script facade shows in force; returns the library constants' values.
+    std::vector<double> loadLibrary(const EvaluatorProtocol::LibraryState &state);
+    void installTrigonometricSet(const QString &mode);
+    // The same load, and ans set to `value`, without waiting for the evaluator: the
+    // reply is read before the next request's, and a failure is dropped (the
+    // library loads again before every line; a script that made ans a constant
+    // keeps it).
+    void postLoadLibrary(const EvaluatorProtocol::LibraryState &state);
+    void postStoreAnswer(double value);
+
+    // function(from + i*step) for i < count, a failing point NaN; `function` is an
+    // expression that names a function ("VLXfunctionFx").
+    std::vector<double> sample(const QString &function, double from, double step, int count);
+    // The composite Simpson sum of `function` over [from, from + intervals*step].
+    double integrate(const QString &function, double from, double step, int intervals);
+
+    // ans as its exact number text; empty when there is none or it is no number.
+    QString answerText();
+
+    // Why the evaluator was replaced since the last call, if it was: the user's
+    // definitions went with it. Asking clears it.
+    std::optional<QString> takeRestart();
+
+    // The evaluator's process id, 0 when none runs (for tests).
+    pid_t processId() const { return pid_; }
+
+private:
+    EvaluatorProtocol::Reply request(EvaluatorProtocol::Request request);
+    bool start();
+    void sendStartingRequests();
+    void post(const EvaluatorProtocol::Request &request);
+    // Sends a request whose reply is read and dropped before the next one's.
+    void send(EvaluatorProtocol::Request request);
+    // Reads the reply to `id`, skipping the replies to starting requests.
+    EvaluatorProtocol::Reply receive(std::uint32_t id);
+    // Ends the evaluator and starts another; `cause` is what the user reads.
+    [[noreturn]] void replace(const QString &cause);
+    void stop();
+    QString endDescription(int status) const;
+    std::int64_t residentBytes() const;
+
+    Launch launch_;
+    std::chrono::milliseconds timeLimit_ = defaultTimeLimit;
+    pid_t pid_ = 0;
+    int fd_ = -1;
+    std::uint32_t nextId_ = 1;
+    std::deque<std::uint32_t> droppedReplies_; // replies to read and drop
+    QString startFailure_;
+    // What a fresh evaluator gets back: the library state last loaded since the
+    // last reset, and ans.
+    std::optional<EvaluatorProtocol::LibraryState> library_;
+    QString answer_;
+    std::optional<QString> restart_;
+    bool memoryExceeded_ = false;
+};

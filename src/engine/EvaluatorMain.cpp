@@ -1,0 +1,117 @@
+// vlx-evaluator: the process that runs the calculator's scripts. The calculator
+// starts it with one end of a socket pair as descriptor 3 and talks to it through
+// the request interface; it ends when the calculator closes its end.
+
+#include "EvaluatorProtocol.h"
+#include "EvaluatorService.h"
+#include "FrameChannel.h"
+
+#include <QCoreApplication>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VLX_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VLX_UNDER_ASAN 1
+#endif
+#endif
+
+namespace {
+
+// The exit status that tells the calculator an allocation failed under the limit.
+constexpr int outOfMemoryStatus = 86;
+
+[[noreturn]] void outOfMemory()
+{
+    ::_exit(outOfMemoryStatus);
+}
+
+void applyLimits(long long memoryLimit)
+{
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    // The sanitizer runtime maps terabytes of shadow memory up front, so there
+    // the calculator watches the resident size from outside instead.
+#ifndef VLX_UNDER_ASAN
+    if (memoryLimit > 0) {
+        const rlimit space{rlim_t(memoryLimit), rlim_t(memoryLimit)};
+        ::setrlimit(RLIMIT_AS, &space);
+    }
+#else
+    (void)memoryLimit;
+#endif
+    // Ends with the calculator even while a script runs.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+}
+
+int usage()
+{
+    std::fputs("vlx-evaluator runs the scripts of the VLX calculator and is started by it;\n"
+               "it is not meant to be run on its own.\n"
+               "Usage: vlx-evaluator --channel FD [--memory-limit BYTES]\n",
+               stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    int channel = -1;
+    long long memoryLimit = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--channel") == 0)
+            channel = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--memory-limit") == 0)
+            memoryLimit = std::atoll(argv[i + 1]);
+        else
+            return usage();
+    }
+    if (channel < 0 || (argc - 1) % 2 != 0)
+        return usage();
+    applyLimits(memoryLimit);
+    std::set_new_handler(outOfMemory);
+    std::set_terminate([] {
+        // A failed allocation that unwound into a frame that cannot throw.
+        try {
+            if (const std::exception_ptr current = std::current_exception())
+                std::rethrow_exception(current);
+        } catch (const std::bad_alloc &) {
+            outOfMemory();
+        } catch (...) {
+        }
+        std::abort();
+    });
+
+    QCoreApplication app(argc, argv);
+    EvaluatorService service;
+    for (;;) {
+        const FrameChannel::ReadResult read =
+            FrameChannel::read(channel, std::chrono::steady_clock::time_point::max());
+        if (read.status != FrameChannel::ReadStatus::Frame)
+            break; // the calculator closed its end, or sent what is no request
+        try {
+            const EvaluatorProtocol::Reply reply = service.handle(EvaluatorProtocol::decodeRequest(read.payload));
+            if (!FrameChannel::write(channel, EvaluatorProtocol::encodeReply(reply)))
+                break;
+        } catch (const std::bad_alloc &) {
+            outOfMemory();
+        } catch (const EvaluatorProtocol::ProtocolError &error) {
+            std::fprintf(stderr, "vlx-evaluator: %s\n", error.what());
+            break;
+        }
+    }
+    // Nothing to save: leave without running the engine's destructors.
+    std::fflush(stderr);
+    ::_exit(0);
+}
