@@ -121,6 +121,17 @@ std::optional<CalcOptions> parseCalcOptions(const QStringList &arguments, QStrin
                 return std::nullopt;
             }
             options.timeLimit = std::chrono::milliseconds(std::llround(seconds * 1000));
+        } else if (argument == u"--memory-limit") {
+            if (!needValue())
+                return std::nullopt;
+            bool ok = false;
+            const qint64 mebibytes = value.toLongLong(&ok);
+            if (!ok || mebibytes < 64 || mebibytes > 1048576) {
+                *error = QStringLiteral("--memory-limit takes a number of MiB from 64 to 1048576, not \"%1\".")
+                             .arg(value);
+                return std::nullopt;
+            }
+            options.memoryLimit = mebibytes << 20;
         } else if (argument == u"--lang") {
             if (!needValue())
                 return std::nullopt;
@@ -194,6 +205,11 @@ Options:
       --time-limit SECONDS
                           stop a line whose script runs longer (0.001 to
                           3600, default 5)
+      --memory-limit MIB  stop a line whose script needs more memory (64 to
+                          1048576, default 2048); scripts run in a separate
+                          process, so a line that fails this way, or crashes
+                          it, loses the definitions made so far but never the
+                          calculator
       --history FILE      load the history list, the angle mode and ans from
                           FILE at start and save them there at the end, and
                           at the interactive prompt after every line (the

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 
 // What the command line of vlx-calc asks for.
@@ -24,6 +25,7 @@ struct CalcOptions
     std::optional<int> rowLimit;    // --limit
     bool engineeringSymbols = true;
     std::chrono::milliseconds timeLimit{5000};
+    std::int64_t memoryLimit = std::int64_t(2048) << 20; // bytes of the evaluator's address space
     std::optional<int> language;    // --lang; unset: from the locale
     bool showHelp = false;
     bool showVersion = false;

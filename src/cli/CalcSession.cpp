@@ -44,6 +44,7 @@ CalcSession::CalcSession(const CalcOptions &options, InterfaceTexts texts)
     engine.formatter().digit = qint16(options.digits);
     engine.setEngineeringAnalysis(options.engineeringSymbols);
     engine.evaluator().setTimeLimit(options.timeLimit);
+    engine.evaluator().setMemoryLimit(options.memoryLimit);
     if (options.rowLimit)
         core_.settings.data_count_max = *options.rowLimit;
     if (keepsHistory_) {

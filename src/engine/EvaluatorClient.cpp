@@ -279,6 +279,17 @@ std::int64_t EvaluatorClient::residentBytes() const
     return fields.at(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
 }
 
+void EvaluatorClient::setMemoryLimit(std::int64_t bytes)
+{
+    if (bytes == launch_.memoryLimit)
+        return;
+    launch_.memoryLimit = bytes;
+    if (pid_ > 0) {
+        stop();
+        start();
+    }
+}
+
 std::optional<QString> EvaluatorClient::takeRestart()
 {
     return std::exchange(restart_, std::nullopt);

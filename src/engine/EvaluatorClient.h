@@ -51,8 +51,9 @@ public:
 
     void setTimeLimit(std::chrono::milliseconds limit) { timeLimit_ = limit; }
     std::chrono::milliseconds timeLimit() const { return timeLimit_; }
-    // Takes effect at the next start of the evaluator.
-    void setMemoryLimit(std::int64_t bytes) { launch_.memoryLimit = bytes; }
+    // A new limit starts a new evaluator with the library and ans, without the
+    // definitions made so far: set it before any.
+    void setMemoryLimit(std::int64_t bytes);
     std::int64_t memoryLimit() const { return launch_.memoryLimit; }
 
     // Runs `code` as global code; its declarations stay for later calls.

@@ -72,6 +72,22 @@ TEST(VlxCalc, AFailingLineGoesToStandardErrorAndSetsTheExitStatus)
     EXPECT_EQ(stopped.err, QStringLiteral("Warning: script stopped after 0.3 s\n"));
 }
 
+TEST(VlxCalc, ALineThatEndsTheEvaluatorIsAWarningAndTheNextLineWorks)
+{
+    const CalcRun run = runCalc(
+        {QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--memory-limit"), QStringLiteral("256"),
+         QStringLiteral("-e"), QStringLiteral("x=2"), QStringLiteral("-e"),
+         QStringLiteral("new RegExp(\"(\".repeat(1E5)+\")\".repeat(1E5)).test(1)"), QStringLiteral("-e"),
+         QStringLiteral("[0].map(function(){var s='ab';for(var i=0;i<31;i++){s=s+s};return s.length})[0]"),
+         QStringLiteral("-e"), QStringLiteral("2+3")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, QStringLiteral("2\n\n\n5\n"));
+    const QStringList warnings = run.err.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(warnings.size(), 2) << run.err;
+    EXPECT_TRUE(warnings.at(0).startsWith(QStringLiteral("Warning: The script stopped: the evaluator "))) << run.err;
+    EXPECT_EQ(warnings.at(1), QStringLiteral("Warning: The script stopped: out of memory (limit 256 MiB)."));
+}
+
 TEST(VlxCalc, LabelsFollowTheLanguageFromTheOptionOrTheLocale)
 {
     const QStringList failing{QStringLiteral("-e"), QStringLiteral("y")};
@@ -309,7 +325,8 @@ TEST(CalcOptions, BadArgumentsAreRefusedWithAReason)
 {
     const char *bad[][2] = {{"--mode", "hex"}, {"--digits", "10"}, {"--digits", "x"}, {"--angle", "Q"},
                             {"--eng-symbols", "yes"}, {"--time-limit", "0"}, {"--lang", "fr"}, {"--limit", "0"},
-                            {"--history", ""}, {"--frobnicate", nullptr}};
+                            {"--history", ""}, {"--memory-limit", "63"}, {"--memory-limit", "2G"},
+                            {"--frobnicate", nullptr}};
     for (const auto &arguments : bad) {
         QStringList list{QLatin1String(arguments[0])};
         if (arguments[1])
@@ -323,12 +340,14 @@ TEST(CalcOptions, BadArgumentsAreRefusedWithAReason)
     EXPECT_EQ(runCalc({QStringLiteral("--mode"), QStringLiteral("hex")}).exitCode, 2);
 
     const auto options = parseCalcOptions({QStringLiteral("--angle=r"), QStringLiteral("--digits=4"),
-                                           QStringLiteral("--time-limit"), QStringLiteral("1.5")},
+                                           QStringLiteral("--time-limit"), QStringLiteral("1.5"),
+                                           QStringLiteral("--memory-limit=512")},
                                           &error);
     ASSERT_TRUE(options.has_value());
     EXPECT_EQ(options->angleMode, QStringLiteral("R"));
     EXPECT_EQ(options->digits, 4);
     EXPECT_EQ(options->timeLimit.count(), 1500);
+    EXPECT_EQ(options->memoryLimit, std::int64_t(512) << 20);
 }
 
 TEST(CalcSession, AtThePromptEachLineIsInTheHistoryFileAtOnce)

@@ -33,6 +33,19 @@ QString storedOr(const QString &name, const QString &builtIn)
     return stored.typeId() == QMetaType::QString && !stored.toString().isEmpty() ? stored.toString() : builtIn;
 }
 
+// The evaluator's memory limit: the setting EvaluatorMemoryLimitMiB (64 to
+// 1048576) when it holds one, else the built-in 2 GiB.
+std::int64_t evaluatorMemoryLimit()
+{
+    const QVariant stored =
+        basRegistry::ReadValue(QStringLiteral("brindlework\\component"), QStringLiteral("EvaluatorMemoryLimitMiB"));
+    bool ok = false;
+    const qint64 mebibytes = stored.toLongLong(&ok);
+    if (!ok || mebibytes < 64 || mebibytes > 1048576)
+        return EvaluatorLaunch::defaultMemoryLimit;
+    return mebibytes << 20;
+}
+
 } // namespace
 
 VLX_Class::VLX_Class(QObject *parent)
@@ -132,6 +145,7 @@ void VLX_Class::loadCalculatorWindow()
     if (!texts)
         return; // the load ends here, engine set-up and history included
     core_.setTexts(std::move(*texts));
+    core_.engine().evaluator().setMemoryLimit(evaluatorMemoryLimit());
     core_.engine().preloadLibrary();
     core_.data_load();
     historyLoaded_ = true;
