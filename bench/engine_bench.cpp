@@ -1,6 +1,7 @@
 // Speed of the expression engine: the library reload before each Enter, the
 // translation, the formatter, a whole line, and the samples of a plot.
 #include "BuiltinLibrary.h"
+#include "EvaluatorClient.h"
 #include "FunctionSampler.h"
 #include "InputTranslation.h"
 #include "LibraryLoadedOneByOne.h"
@@ -12,7 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <csignal>
 #include <random>
+#include <sys/wait.h>
 
 namespace {
 
@@ -231,5 +234,49 @@ void BM_PlotSamplesDirect(benchmark::State &state)
         benchmark::DoNotOptimize(sampler.sample(function, -10, 20.0 / plotSamples, plotSamples));
 }
 BENCHMARK(BM_PlotSamplesDirect)->Unit(benchmark::kMillisecond);
+
+// The evaluator process: the same work through the request interface.
+const EvaluatorProtocol::LibraryState radians{QStringLiteral("R"), QStringLiteral("normal"), 2, QStringLiteral("t")};
+
+// One request and its reply: the cost the process boundary adds to each call.
+void BM_EvaluatorRoundTrip(benchmark::State &state)
+{
+    EvaluatorClient client;
+    client.loadLibrary(radians);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(client.evaluate(QStringLiteral("2*3+sin(30)"), true));
+}
+BENCHMARK(BM_EvaluatorRoundTrip)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A plot's pass (1301 samples) or an integral (32769) as one request.
+void BM_EvaluatorSampleRequest(benchmark::State &state)
+{
+    EvaluatorClient client;
+    client.loadLibrary(radians);
+    client.addCode(plottedFunction);
+    const int count = int(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(client.sample(QStringLiteral("VLXfunctionFx"), -10, 20.0 / count, count));
+}
+BENCHMARK(BM_EvaluatorSampleRequest)->Arg(1301)->Arg(32769)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// From an evaluator that has ended to the answer of the next request: noticing,
+// starting a fresh one, its library and ans, and the request itself.
+void BM_EvaluatorRestart(benchmark::State &state)
+{
+    EvaluatorClient client;
+    client.loadLibrary(radians);
+    client.evaluate(QStringLiteral("6*7"), true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const pid_t pid = client.processId();
+        ::kill(pid, SIGKILL);
+        siginfo_t info{};
+        ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(client.evaluate(QStringLiteral("ans+sin(1)"), false));
+    }
+}
+BENCHMARK(BM_EvaluatorRestart)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

@@ -86,14 +86,23 @@ bool EvaluatorClient::start()
                     const_cast<char *>(limit.constData()), nullptr};
 
     // The child gets its end of the socket as descriptor 3 and nothing else of
-    // ours; its standard output must never mix into vlx-calc's.
+    // ours. What it might print must never mix into vlx-calc's output and
+    // messages: how it ended is what the calculator reports.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, ends[1], channelDescriptor);
+    // A process group of its own: Ctrl+C, Ctrl+\\ and a hang-up in the terminal
+    // are for the calculator, which ends the evaluator with it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = 0;
-    const int error = ::posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ);
+    const int error = ::posix_spawn(&pid, program.constData(), &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(ends[1]);
     if (error != 0) {

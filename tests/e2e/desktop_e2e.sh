@@ -208,6 +208,31 @@ check "the rows are back" $found
 kill -TERM "$vlx_pid"; wait_for 10 gone "$vlx_pid"
 stop_x
 
+scenario="evaluator"
+echo "== a line that crashes the script engine leaves the calculator running"
+start_x openbox
+new_home evaluator
+start_vlx
+check "the calculator slides out" slide_out_and_rest_on_input
+enter 'x=2'
+evaluator_before=$(pgrep -P "$vlx_pid" -x vlx-evaluator)
+check "scripts run in a process of their own" test -n "$evaluator_before"
+enter 'new RegExp("(".repeat(1E5)+")".repeat(1E5)).test(1)'
+sleep 0.5
+[ -n "${E2E_LOOK:-}" ] && screenshot "look-evaluator-crash"
+check "VLX survives the crash" kill -0 "$vlx_pid"
+check "a fresh evaluator took over" sh -c "p=\$(pgrep -P $vlx_pid -x vlx-evaluator) && [ -n \"\$p\" ] && [ \"\$p\" != '$evaluator_before' ]"
+# The failed line stays in the input line for correction, as any failed line does.
+xdotool key ctrl+a BackSpace
+enter '2+3'
+check "the next line works" shows 5
+sleep 0.5
+check "the crashing line is in the history file" history_holds '.test(1)'
+evaluator=$(pgrep -P "$vlx_pid" -x vlx-evaluator)
+kill -KILL "$vlx_pid"; wait "$vlx_pid" 2>/dev/null
+check "the evaluator ends with VLX" wait_for 5 gone "$evaluator"
+stop_x
+
 [ "$failed" -eq 0 ] || cp "$work/vlx.log" "$out/e2e-vlx.log"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
