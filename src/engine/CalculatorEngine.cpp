@@ -27,7 +27,15 @@ EvaluatorProtocol::LibraryState CalculatorEngine::libraryState() const
 
 void CalculatorEngine::loadLibrary()
 {
-    catalogues_.setConstantValues(evaluator_.loadLibrary(libraryState()));
+    evaluator_.loadLibraryBeforeNext(libraryState());
+}
+
+LibraryCatalogues &CalculatorEngine::library()
+{
+    if (evaluator_.constantValues().empty())
+        evaluator_.loadLibrary(libraryState());
+    catalogues_.setConstantValues(evaluator_.constantValues());
+    return catalogues_;
 }
 
 void CalculatorEngine::preloadLibrary()

@@ -18,7 +18,8 @@ public:
 
     // Calculator notation to script text, with or without engineering symbols.
     QString translate(const QString &line) const;
-    // Puts the library and the trigonometric set of the angle mode back in force.
+    // Puts the library and the trigonometric set of the angle mode back in force
+    // before the next script runs (a failure fails that script's request).
     void loadLibrary();
     // The same, without waiting for the evaluator: a failure shows at the next
     // request. For a window's load, which goes on while the evaluator starts.
@@ -46,7 +47,10 @@ public:
     ResultFormatter &formatter() { return formatter_; }
     const ResultFormatter &formatter() const { return formatter_; }
     EvaluatorClient &evaluator() { return evaluator_; }
-    LibraryCatalogues &library() { return catalogues_; }
+    // The catalogues, with the constants' values (asked of the evaluator the
+    // first time; throws ScriptFailure when it cannot say).
+    LibraryCatalogues &library();
+    // As they are, the values only once known.
     const LibraryCatalogues &library() const { return catalogues_; }
 
     // A line that defines something rather than asks for a value: it holds "=", or

@@ -161,6 +161,11 @@ Reply EvaluatorClient::request(Request request)
 {
     if (pid_ == 0 && !start())
         throw ScriptFailure(startFailure_);
+    if (libraryDue_ && library_) {
+        request.loadLibraryFirst = true;
+        request.library = *library_;
+    }
+    libraryDue_ = false; // a replaced evaluator gets the library as it starts
     request.id = nextId_;
     request.timeLimitMs = timeLimit_.count();
     if (!FrameChannel::write(fd_, encodeRequest(request))) {
@@ -212,6 +217,8 @@ Reply EvaluatorClient::receive(std::uint32_t id)
         } catch (const ProtocolError &error) {
             replace(QStringLiteral("The evaluator's answer could not be read (%1).").arg(QString::fromUtf8(error.what())));
         }
+        if (dropped && reply.ok && !reply.values.empty())
+            constantValues_ = reply.values; // only a load says values without being asked
         if (dropped) {
             if (reply.id != droppedReplies_.front())
                 replace(QStringLiteral("The evaluator's answer could not be read (answer to another request)."));
@@ -340,14 +347,21 @@ std::vector<double> EvaluatorClient::loadLibrary(const LibraryState &state)
     Request r;
     r.kind = RequestKind::LoadLibrary;
     r.library = state;
-    return request(r).values;
+    constantValues_ = request(r).values;
+    return constantValues_;
+}
+
+void EvaluatorClient::loadLibraryBeforeNext(const LibraryState &state)
+{
+    library_ = state;
+    libraryDue_ = true;
 }
 
 void EvaluatorClient::installTrigonometricSet(const QString &mode)
 {
     Request r;
     r.kind = RequestKind::InstallTrigonometric;
-    r.library.angleMode = mode;
+    r.code = mode;
     request(r);
 }
 

@@ -73,6 +73,12 @@ public:
     // Puts the library, the trigonometric set of the angle mode and the facts the
     // script facade shows in force; returns the library constants' values.
     std::vector<double> loadLibrary(const EvaluatorProtocol::LibraryState &state);
+    // The same load, done first by the next request, which fails without running
+    // when the load fails: the reload before every line costs no round trip.
+    void loadLibraryBeforeNext(const EvaluatorProtocol::LibraryState &state);
+    // The values of the library's constants from the last load that said them;
+    // empty before the first.
+    const std::vector<double> &constantValues() const { return constantValues_; }
     void installTrigonometricSet(const QString &mode);
     // The same load, and ans set to `value`, without waiting for the evaluator: the
     // reply is read before the next request's, and a failure is dropped (the
@@ -122,6 +128,8 @@ private:
     // What a fresh evaluator gets back: the library state last loaded since the
     // last reset, and ans.
     std::optional<EvaluatorProtocol::LibraryState> library_;
+    bool libraryDue_ = false; // the next request loads library_ first
+    std::vector<double> constantValues_;
     QString answer_;
     std::optional<QString> restart_;
     bool memoryExceeded_ = false;

@@ -33,7 +33,7 @@ enum class RequestKind : std::uint8_t {
     Evaluate,             // code: eval() it; storeAnswer: make the value ans
     Reset,                // a fresh engine with nothing defined
     LoadLibrary,          // library: put the library and the angle mode's set in force
-    InstallTrigonometric, // library.angleMode: put that set in force
+    InstallTrigonometric, // code: the angle mode whose set to put in force
     Sample,               // code names a function: f(from + i*step), i < count
     Integrate,            // code names a function: Simpson's sum over count intervals
     ReadAnswer,           // ans as its exact number text, empty when none
@@ -58,6 +58,9 @@ struct Request
     std::int64_t timeLimitMs = 5000;
     QString code;
     bool storeAnswer = false;
+    // Any kind: put `library` in force first; when that fails, the request fails
+    // without running. Saves a round trip for the reload before every line.
+    bool loadLibraryFirst = false;
     LibraryState library;
     double from = 0;
     double step = 0;

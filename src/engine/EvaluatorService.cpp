@@ -23,6 +23,10 @@ Reply EvaluatorService::handle(const Request &request)
     reply.id = request.id;
     engine_.setTimeLimit(std::chrono::milliseconds(request.timeLimitMs));
     try {
+        if (request.loadLibraryFirst && request.kind != RequestKind::LoadLibrary) {
+            Reply load;
+            loadLibrary(request.library, load);
+        }
         switch (request.kind) {
         case RequestKind::AddCode:
             engine_.AddCode(request.code);
@@ -37,7 +41,7 @@ Reply EvaluatorService::handle(const Request &request)
             loadLibrary(request.library, reply);
             break;
         case RequestKind::InstallTrigonometric:
-            library_.installTrigonometricSet(request.library.angleMode);
+            library_.installTrigonometricSet(request.code);
             break;
         case RequestKind::Sample:
             reply.values = sampler_.sample(function(request.code), request.from, request.step, request.count);

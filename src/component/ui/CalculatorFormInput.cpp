@@ -373,7 +373,7 @@ QString CalculatorForm::listToolTip(int position) const
     if (!isNumber || number <= 0)
         return row.content;
     const int n = int(number);
-    const LibraryCatalogues &library = core_.engine().library();
+    const LibraryCatalogues &library = std::as_const(core_.engine()).library(); // no evaluator call in a tip
     const QList<CatalogueEntry> *catalogue = row.label.startsWith(u'M') ? &library.commandTable()
         : row.label.startsWith(u'F')                                    ? &library.functionCatalogue()
         : row.label.startsWith(u'C')                                    ? &library.constantCatalogue()
