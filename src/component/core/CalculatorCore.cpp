@@ -530,7 +530,6 @@ void CalculatorCore::noteEvaluatorRestart()
         return;
     history_.addRow(texts_.localized(206, u"系統"),
                     texts_.localized(207, u"計算引擎已重新啟動：啟動以來輸入的定義與程式已遺失"), System);
-    history_.selectTopRow();
 }
 
 void CalculatorCore::resetFromMenu()
