@@ -126,8 +126,8 @@ std::optional<CalcOptions> parseCalcOptions(const QStringList &arguments, QStrin
                 return std::nullopt;
             bool ok = false;
             const qint64 mebibytes = value.toLongLong(&ok);
-            if (!ok || mebibytes < 64 || mebibytes > 1048576) {
-                *error = QStringLiteral("--memory-limit takes a number of MiB from 64 to 1048576, not \"%1\".")
+            if (!ok || mebibytes < 256 || mebibytes > 1048576) {
+                *error = QStringLiteral("--memory-limit takes a number of MiB from 256 to 1048576, not \"%1\".")
                              .arg(value);
                 return std::nullopt;
             }
@@ -205,7 +205,7 @@ Options:
       --time-limit SECONDS
                           stop a line whose script runs longer (0.001 to
                           3600, default 5)
-      --memory-limit MIB  stop a line whose script needs more memory (64 to
+      --memory-limit MIB  stop a line whose script needs more memory (256 to
                           1048576, default 2048); scripts run in a separate
                           process, so a line that fails this way, or crashes
                           it, loses the definitions made so far but never the

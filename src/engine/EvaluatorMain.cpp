@@ -8,14 +8,19 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <new>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -35,6 +40,43 @@ constexpr int outOfMemoryStatus = 86;
 {
     ::_exit(outOfMemoryStatus);
 }
+
+#ifndef VLX_UNDER_ASAN
+// When the last mapping was refused for want of address space (CLOCK_MONOTONIC
+// seconds), 0 for never. The script engine's heap does not survive a refused
+// mapping: it faults soon after, and that fault is then the memory limit.
+std::atomic<long> lastRefusedMapping{0};
+
+long monotonicSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return long(now.tv_sec) + 1; // never 0
+}
+
+void onFault(int signal)
+{
+    const long refused = lastRefusedMapping.load();
+    if (refused != 0 && monotonicSeconds() - refused <= 2)
+        outOfMemory();
+    // Anything else is a crash, told by the signal itself.
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+void watchFaults()
+{
+    // The fault of a stack that ran out needs a stack of its own to be handled on.
+    static char alternateStack[64 * 1024];
+    const stack_t stack{alternateStack, 0, sizeof alternateStack};
+    ::sigaltstack(&stack, nullptr);
+    struct sigaction action{};
+    action.sa_handler = onFault;
+    action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    for (const int signal : {SIGSEGV, SIGBUS, SIGABRT})
+        ::sigaction(signal, &action, nullptr);
+}
+#endif
 
 void applyLimits(long long memoryLimit)
 {
@@ -65,6 +107,19 @@ int usage()
 
 } // namespace
 
+#ifndef VLX_UNDER_ASAN
+// The script engine maps its heap with mmap: this definition stands in for the C
+// library's in this program, to note when a mapping is refused.
+extern "C" void *mmap(void *address, size_t length, int protection, int flags, int fd, off_t offset)
+{
+    // syscall() returns -1 with errno set on failure, as mmap does.
+    const long result = ::syscall(SYS_mmap, address, length, protection, flags, fd, offset);
+    if (result == -1 && errno == ENOMEM)
+        lastRefusedMapping.store(monotonicSeconds());
+    return reinterpret_cast<void *>(result);
+}
+#endif
+
 int main(int argc, char **argv)
 {
     int channel = -1;
@@ -80,6 +135,9 @@ int main(int argc, char **argv)
     if (channel < 0 || (argc - 1) % 2 != 0)
         return usage();
     applyLimits(memoryLimit);
+#ifndef VLX_UNDER_ASAN
+    watchFaults();
+#endif
     std::set_new_handler(outOfMemory);
     std::set_terminate([] {
         // A failed allocation that unwound into a frame that cannot throw.

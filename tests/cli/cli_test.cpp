@@ -325,7 +325,7 @@ TEST(CalcOptions, BadArgumentsAreRefusedWithAReason)
 {
     const char *bad[][2] = {{"--mode", "hex"}, {"--digits", "10"}, {"--digits", "x"}, {"--angle", "Q"},
                             {"--eng-symbols", "yes"}, {"--time-limit", "0"}, {"--lang", "fr"}, {"--limit", "0"},
-                            {"--history", ""}, {"--memory-limit", "63"}, {"--memory-limit", "2G"},
+                            {"--history", ""}, {"--memory-limit", "255"}, {"--memory-limit", "2G"},
                             {"--frobnicate", nullptr}};
     for (const auto &arguments : bad) {
         QStringList list{QLatin1String(arguments[0])};

@@ -136,17 +136,23 @@ TEST(EvaluatorClient, ABuiltInPastTheTimeLimitIsStoppedWithinTheGracePeriod)
 
 TEST(EvaluatorClient, TheMemoryLimitEndsTheRequest)
 {
+    // Qt's strings fail an allocation; the script engine's own heap faults when a
+    // mapping is refused. Both are the memory limit, not a crash.
+    const char *scripts[] = {
+        "[0].map(function(){var s='ab';for(var i=0;i<31;i++){s=s+s};return s.length})[0]",
+        "new Array(1E8).fill(0).length",
+    };
     EvaluatorLaunch launch;
     launch.memoryLimit = std::int64_t(512) << 20;
     Prepared prepared(launch);
     EvaluatorClient &client = prepared.client;
     client.setTimeLimit(60s);
-    const QString description = failureOf([&] {
-        client.evaluate(QStringLiteral("[0].map(function(){var s='ab';for(var i=0;i<31;i++){s=s+s};return s.length})[0]"),
-                        true);
-    });
-    EXPECT_EQ(description, QStringLiteral("The script stopped: out of memory (limit 512 MiB)."));
-    prepared.expectFreshEvaluatorWithLibraryAndAnswer();
+    for (const char *script : scripts) {
+        SCOPED_TRACE(script);
+        EXPECT_EQ(failureOf([&] { client.evaluate(QString::fromUtf8(script), true); }),
+                  QStringLiteral("The script stopped: out of memory (limit 512 MiB)."));
+        prepared.expectFreshEvaluatorWithLibraryAndAnswer();
+    }
 }
 
 TEST(EvaluatorClient, AMissingEvaluatorIsAFailureThatNamesIt)

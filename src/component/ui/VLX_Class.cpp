@@ -33,7 +33,7 @@ QString storedOr(const QString &name, const QString &builtIn)
     return stored.typeId() == QMetaType::QString && !stored.toString().isEmpty() ? stored.toString() : builtIn;
 }
 
-// The evaluator's memory limit: the setting EvaluatorMemoryLimitMiB (64 to
+// The evaluator's memory limit: the setting EvaluatorMemoryLimitMiB (256 to
 // 1048576) when it holds one, else the built-in 2 GiB.
 std::int64_t evaluatorMemoryLimit()
 {
@@ -41,7 +41,7 @@ std::int64_t evaluatorMemoryLimit()
         basRegistry::ReadValue(QStringLiteral("brindlework\\component"), QStringLiteral("EvaluatorMemoryLimitMiB"));
     bool ok = false;
     const qint64 mebibytes = stored.toLongLong(&ok);
-    if (!ok || mebibytes < 64 || mebibytes > 1048576)
+    if (!ok || mebibytes < 256 || mebibytes > 1048576)
         return EvaluatorLaunch::defaultMemoryLimit;
     return mebibytes << 20;
 }
