@@ -32,8 +32,19 @@ QString reportDescription(const QString &text)
 
 } // namespace
 
+namespace {
+
+EvaluatorLaunch launchFor(const CalcOptions &options)
+{
+    EvaluatorLaunch launch;
+    launch.memoryLimit = options.memoryLimit;
+    return launch;
+}
+
+} // namespace
+
 CalcSession::CalcSession(const CalcOptions &options, InterfaceTexts texts)
-    : core_(std::move(texts))
+    : core_(std::move(texts), nullptr, launchFor(options))
     , translateOnly_(options.translateOnly)
     , printRows_(options.printRows)
     , keepsHistory_(!options.historyFile.isEmpty())
@@ -44,7 +55,6 @@ CalcSession::CalcSession(const CalcOptions &options, InterfaceTexts texts)
     engine.formatter().digit = qint16(options.digits);
     engine.setEngineeringAnalysis(options.engineeringSymbols);
     engine.evaluator().setTimeLimit(options.timeLimit);
-    engine.evaluator().setMemoryLimit(options.memoryLimit);
     if (options.rowLimit)
         core_.settings.data_count_max = *options.rowLimit;
     if (keepsHistory_) {

@@ -52,6 +52,10 @@ public:
     LibraryCatalogues &library();
     // As they are, the values only once known.
     const LibraryCatalogues &library() const { return catalogues_; }
+    void setCommandDescriptions(LibraryCatalogues::DescriptionLookup lookup)
+    {
+        catalogues_.setCommandDescriptions(std::move(lookup));
+    }
 
     // A line that defines something rather than asks for a value: it holds "=", or
     // all of "function", "{" and "}".

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -113,6 +114,7 @@ bool EvaluatorClient::start()
     }
     pid_ = pid;
     fd_ = ends[0];
+    evaluatorProcessor_ = -1;
     droppedReplies_.clear();
     sendStartingRequests();
     return true;
@@ -143,6 +145,52 @@ void EvaluatorClient::send(Request request)
         droppedReplies_.push_back(request.id);
 }
 
+// The calling thread kept on the processor it runs on for the length of one
+// request, then free again.
+class EvaluatorClient::OneProcessor
+{
+public:
+    OneProcessor()
+        : processor_(::sched_getcpu())
+    {
+        if (processor_ < 0 || ::sched_getaffinity(0, sizeof allowed_, &allowed_) != 0) {
+            processor_ = -1;
+            return;
+        }
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(processor_, &one);
+        if (::sched_setaffinity(0, sizeof one, &one) != 0)
+            processor_ = -1;
+    }
+    ~OneProcessor()
+    {
+        if (processor_ >= 0)
+            ::sched_setaffinity(0, sizeof allowed_, &allowed_);
+    }
+    OneProcessor(const OneProcessor &) = delete;
+    OneProcessor &operator=(const OneProcessor &) = delete;
+
+    int processor() const { return processor_; }
+
+private:
+    int processor_;
+    cpu_set_t allowed_{};
+};
+
+void EvaluatorClient::followCaller(int processor)
+{
+    // Only the evaluator's main thread is placed: its watchdog stays free to
+    // interrupt a script.
+    if (processor < 0 || processor == evaluatorProcessor_)
+        return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(processor, &set);
+    if (::sched_setaffinity(pid_, sizeof set, &set) == 0)
+        evaluatorProcessor_ = processor;
+}
+
 void EvaluatorClient::stop()
 {
     if (fd_ >= 0)
@@ -166,6 +214,12 @@ Reply EvaluatorClient::request(Request request)
         request.library = *library_;
     }
     libraryDue_ = false; // a replaced evaluator gets the library as it starts
+    // The caller waits while the evaluator works, so the two never need two
+    // processors at once. On one, each hand-over is a local switch instead of an
+    // interrupt to another processor and a migration: here that halves the
+    // processor time of a request.
+    const OneProcessor shared;
+    followCaller(shared.processor());
     request.id = nextId_;
     request.timeLimitMs = timeLimit_.count();
     if (!FrameChannel::write(fd_, encodeRequest(request))) {
@@ -180,6 +234,7 @@ Reply EvaluatorClient::request(Request request)
         if (!start())
             throw ScriptFailure(startFailure_);
         request.id = nextId_;
+        followCaller(shared.processor());
         if (!FrameChannel::write(fd_, encodeRequest(request)))
             replace(QStringLiteral("The evaluator ended as it started."));
     }

@@ -108,6 +108,9 @@ private:
     bool start();
     void sendStartingRequests();
     void post(const EvaluatorProtocol::Request &request);
+    class OneProcessor;
+    // Places the evaluator on the caller's processor.
+    void followCaller(int processor);
     // Sends a request whose reply is read and dropped before the next one's.
     void send(EvaluatorProtocol::Request request);
     // Reads the reply to `id`, skipping the replies to starting requests.
@@ -121,6 +124,7 @@ private:
     Launch launch_;
     std::chrono::milliseconds timeLimit_ = defaultTimeLimit;
     pid_t pid_ = 0;
+    int evaluatorProcessor_ = -1;
     int fd_ = -1;
     std::uint32_t nextId_ = 1;
     std::deque<std::uint32_t> droppedReplies_; // replies to read and drop

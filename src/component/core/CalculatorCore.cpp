@@ -59,15 +59,16 @@ QString elided(const QString &text)
 
 } // namespace
 
-CalculatorCore::CalculatorCore(InterfaceTexts texts, QObject *parent)
+CalculatorCore::CalculatorCore(InterfaceTexts texts, QObject *parent, EvaluatorLaunch launch)
     : QObject(parent)
     , texts_(std::move(texts))
+    , engine_(std::move(launch))
     , actions_(history_, engine_, texts_, relay_, settings)
     , commands_(history_, actions_, engine_, texts_, relay_, settings)
 {
     software_title = QStringLiteral("Vorlinex %1.%2").arg(VLX_VERSION_MAJOR).arg(VLX_VERSION_MINOR);
     engine_.setSoftwareTitle(software_title);
-    engine_.library().setCommandDescriptions(
+    engine_.setCommandDescriptions(
         [this](int index, const QString &traditional) { return texts_.localized(index, traditional); });
     engine_.preloadLibrary();
 
@@ -86,7 +87,7 @@ void CalculatorCore::setTexts(InterfaceTexts texts)
 {
     texts_ = std::move(texts);
     // The command descriptions follow the language.
-    engine_.library().setCommandDescriptions(
+    engine_.setCommandDescriptions(
         [this](int index, const QString &traditional) { return texts_.localized(index, traditional); });
 }
 

@@ -31,7 +31,10 @@ public:
     enum Key { KeyEnter = 13, KeyShift = 16, KeyEscape = 27, KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40 };
     enum Modifier { ShiftModifier = 1, ControlModifier = 2, AltModifier = 4 };
 
-    explicit CalculatorCore(InterfaceTexts texts = InterfaceTexts(), QObject *parent = nullptr);
+    // The evaluator that runs the scripts starts here, so that it gets ready
+    // while the caller goes on with its own start.
+    explicit CalculatorCore(InterfaceTexts texts = InterfaceTexts(), QObject *parent = nullptr,
+                            EvaluatorLaunch launch = EvaluatorLaunch());
     ~CalculatorCore() override;
 
     // The window the core asks for sounds, slides, list expansion, plots and

@@ -46,10 +46,18 @@ std::int64_t evaluatorMemoryLimit()
     return mebibytes << 20;
 }
 
+EvaluatorLaunch evaluatorLaunch()
+{
+    EvaluatorLaunch launch;
+    launch.memoryLimit = evaluatorMemoryLimit();
+    return launch;
+}
+
 } // namespace
 
 VLX_Class::VLX_Class(QObject *parent)
     : QObject(parent)
+    , core_(InterfaceTexts(), nullptr, evaluatorLaunch())
     , player_(std::make_unique<CanberraSoundPlayer>())
     , dialogs_(std::make_unique<MessageBoxDialogs>())
     , standaloneAccess_(storedOr(QStringLiteral("StandaloneAccess"), defaultStandaloneAccess()))
