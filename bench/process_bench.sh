@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Whole-process figures of vlx-calc: the time of one evaluation from the command
-# line, and the CPU time per line of a 1,000-line batch on standard input.
+# line, and the CPU time per line of a 1,000-line batch on standard input. The CPU
+# time counts vlx-calc's script evaluator too: it is reaped by vlx-calc.
 # Usage: bench/process_bench.sh [path/to/vlx-calc]
 set -euo pipefail
 calc=${1:-build/src/cli/vlx-calc}

@@ -16,7 +16,7 @@ if [ ${#need[@]} -gt 0 ]; then
   $sudo apt-get update && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${need[@]}"
 fi
 mapwait=${MAPWAIT:-/work/shared/tools/mapwait.py}
-vlx=build/bin/VLX
+vlx=${VLX:-build/bin/VLX} # VLX=path measures another build
 display=:87
 Xvfb $display -screen 0 1280x800x24 >/dev/null 2>&1 &
 xvfb=$!
@@ -29,7 +29,7 @@ mkdir -p "$XDG_CONFIG_HOME/brindlework"
 # Not the first use: no welcome box in front of the calculator.
 printf '[brindlework]\nVLX_everused=int:1\n' > "$XDG_CONFIG_HOME/brindlework/registry.conf"
 
-measure() { # program... ; prints "<ms to first map> <RSS kB after 2 s>"
+measure() { # program... ; prints "<ms to first map> <RSS kB after 2 s> <RSS kB of its children>"
   coproc MW { python3 "$mapwait"; }
   read -r ready <&"${MW[0]}"
   local start=$EPOCHREALTIME
@@ -38,10 +38,14 @@ measure() { # program... ; prints "<ms to first map> <RSS kB after 2 s>"
   echo $pid >&"${MW[1]}"
   read -r mapped _ <&"${MW[0]}"
   sleep 2
-  local rss
+  local rss children=0 child
   rss=$(awk '/VmRSS/ {print $2}' /proc/$pid/status)
+  # VLX's script evaluator is a process of its own.
+  for child in $(pgrep -P $pid); do
+    children=$((children + $(awk '/VmRSS/ {print $2}' /proc/$child/status)))
+  done
   kill $pid; wait $pid 2>/dev/null || true
-  echo "$(python3 -c "print(round(($mapped - $start) * 1000, 1))") $rss"
+  echo "$(python3 -c "print(round(($mapped - $start) * 1000, 1))") $rss $children"
 }
 
 pgrep -x VLX >/dev/null && { echo "startup_bench: quit the running VLX first (one copy per user)" >&2; exit 1; }
@@ -52,12 +56,14 @@ done | python3 -c '
 import statistics, sys
 runs = {}
 for line in sys.stdin:
-    name, ms, rss = line.split()
-    runs.setdefault(name, []).append((float(ms), int(rss)))
+    name, ms, rss, children = line.split()
+    runs.setdefault(name, []).append((float(ms), int(rss), int(children)))
 for name, values in runs.items():
     times = [v[0] for v in values]
     rss = [v[1] for v in values]
+    children = [v[2] for v in values]
+    extra = f", its child processes {statistics.median(children) / 1024:.1f} MB" if max(children) else ""
     print(f"{name:12} start median {statistics.median(times):.1f} ms (min {min(times):.1f}, max {max(times):.1f})"
-          f"   RSS median {statistics.median(rss) / 1024:.1f} MB")
+          f"   RSS median {statistics.median(rss) / 1024:.1f} MB{extra}")
 '
 rm -rf "$work"
