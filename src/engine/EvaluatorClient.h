@@ -1,29 +1,15 @@
 #pragma once
 
+#include "EvaluatorProcess.h"
 #include "EvaluatorProtocol.h"
 
 #include <QString>
-
-#include <sys/types.h>
 
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <vector>
-
-// How the evaluator process is started.
-struct EvaluatorLaunch
-{
-    static constexpr std::int64_t defaultMemoryLimit = std::int64_t(2) << 30; // 2 GiB
-
-    // vlx-evaluator beside the module holding this code, else beside the program.
-    static QString defaultProgram();
-
-    QString program = defaultProgram();
-    std::int64_t memoryLimit = defaultMemoryLimit; // bytes of address space
-    std::chrono::milliseconds grace{500};          // after the time limit, before a kill
-};
 
 // The calculator's end of its evaluator: a process of ours that holds the script
 // engine, so that no script can take the calculator down. Each call is one
@@ -39,11 +25,11 @@ class EvaluatorClient
 {
 public:
     static constexpr std::chrono::milliseconds defaultTimeLimit{5000};
-
     using Launch = EvaluatorLaunch;
 
     // Starts the evaluator; the call returns before it is ready, so that the
-    // caller's own start-up goes on meanwhile.
+    // caller's own start-up goes on meanwhile. One that cannot start is reported
+    // by the first request.
     explicit EvaluatorClient(Launch launch = Launch());
     ~EvaluatorClient();
     EvaluatorClient(const EvaluatorClient &) = delete;
@@ -101,34 +87,33 @@ public:
     std::optional<QString> takeRestart();
 
     // The evaluator's process id, 0 when none runs (for tests).
-    pid_t processId() const { return pid_; }
+    pid_t processId() const { return process_ ? process_->id() : 0; }
 
 private:
+    class OneProcessor;
+
     EvaluatorProtocol::Reply request(EvaluatorProtocol::Request request);
-    bool start();
+    // Starts an evaluator and sends it the state it must have; throws
+    // ScriptFailure when it cannot start.
+    void start();
     void sendStartingRequests();
     void post(const EvaluatorProtocol::Request &request);
-    class OneProcessor;
-    // Places the evaluator on the caller's processor.
-    void followCaller(int processor);
     // Sends a request whose reply is read and dropped before the next one's.
     void send(EvaluatorProtocol::Request request);
-    // Reads the reply to `id`, skipping the replies to starting requests.
+    // Sends `request` to an evaluator that has not answered it yet; one found gone
+    // is replaced first, since the request has not run.
+    void deliver(EvaluatorProtocol::Request &request, int processor);
+    // Reads the reply to `id`, skipping the replies to requests sent without waiting.
     EvaluatorProtocol::Reply receive(std::uint32_t id);
-    // Ends the evaluator and starts another; `cause` is what the user reads.
+    // Ends the evaluator and starts another; throws `cause` (or, when empty, how
+    // the evaluator ended) as the request's failure.
     [[noreturn]] void replace(const QString &cause);
-    void stop();
-    QString endDescription(int status) const;
-    std::int64_t residentBytes() const;
 
     Launch launch_;
     std::chrono::milliseconds timeLimit_ = defaultTimeLimit;
-    pid_t pid_ = 0;
-    int evaluatorProcessor_ = -1;
-    int fd_ = -1;
+    std::optional<EvaluatorProcess> process_;
     std::uint32_t nextId_ = 1;
     std::deque<std::uint32_t> droppedReplies_; // replies to read and drop
-    QString startFailure_;
     // What a fresh evaluator gets back: the library state last loaded since the
     // last reset, and ans.
     std::optional<EvaluatorProtocol::LibraryState> library_;
