@@ -44,11 +44,17 @@ EvaluatorLaunch launchFor(const CalcOptions &options)
 } // namespace
 
 CalcSession::CalcSession(const CalcOptions &options, InterfaceTexts texts)
-    : core_(std::move(texts), nullptr, launchFor(options))
+    : CalcSession(options, [&texts] { return std::move(texts); })
+{
+}
+
+CalcSession::CalcSession(const CalcOptions &options, const std::function<InterfaceTexts()> &texts)
+    : core_(InterfaceTexts(), nullptr, launchFor(options))
     , translateOnly_(options.translateOnly)
     , printRows_(options.printRows)
     , keepsHistory_(!options.historyFile.isEmpty())
 {
+    core_.setTexts(texts());
     core_.setWindow(&terminal_);
     CalculatorEngine &engine = core_.engine();
     engine.formatter().digittype = options.displayMode;

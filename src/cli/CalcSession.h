@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // One vlx-calc run: types each line into the calculator core's input line, presses
 // Enter and says what to print. There is no window: its requests are ignored,
 // except that "quit" ends the run.
@@ -14,6 +16,9 @@ class CalcSession
 {
 public:
     CalcSession(const CalcOptions &options, InterfaceTexts texts);
+    // The texts are read once the evaluator is on its way, so that its start and
+    // the reading of the text table overlap.
+    CalcSession(const CalcOptions &options, const std::function<InterfaceTexts()> &texts);
 
     struct Reply
     {

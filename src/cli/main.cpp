@@ -126,7 +126,7 @@ int main(int argc, char *argv[])
     }
 
     try {
-        CalcSession session(*options, interfaceTexts(*options));
+        CalcSession session(*options, [&options] { return interfaceTexts(*options); });
         bool allGood = true;
         if (!options->lines.isEmpty())
             allGood = runLines(session, options->lines);
