@@ -4,6 +4,7 @@
 #include "ErrorReport.h"
 #include "ErrorReportBox.h"
 #include "LanguageChoice.h"
+#include "QtTranslations.h"
 #include "QuitSignals.h"
 #include "Registry.h"
 #include "SingleInstance.h"
@@ -14,6 +15,7 @@
 #include <QSessionManager>
 #include <QMessageBox>
 #include <QPluginLoader>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -54,6 +56,10 @@ int main(int argc, char *argv[])
                                                 "or English locale (for example VLX_LANGID=1033) and start it again."));
         return 0;
     }
+
+    QTranslator qtTexts;
+    if (loadQtTranslations(qtTexts, language.language))
+        QCoreApplication::installTranslator(&qtTexts);
 
     QPluginLoader loader(folder + QStringLiteral("/libiVorlinex.so"));
     auto *factory = qobject_cast<ComponentFactory *>(loader.instance());

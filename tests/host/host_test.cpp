@@ -2,6 +2,7 @@
 #include "Docking.h"
 #include "ErrorReport.h"
 #include "HostSetup.h"
+#include "QtTranslations.h"
 #include "QuitSignals.h"
 #include "Registry.h"
 #include "SingleInstance.h"
@@ -10,7 +11,11 @@
 
 #include "QtPrinting.h"
 
+#include <QApplication>
 #include <QDynamicPropertyChangeEvent>
+#include <QImage>
+#include <QPainter>
+#include <QTranslator>
 #include <QFile>
 #include <QSignalSpy>
 #include <QDeadlineTimer>
@@ -487,3 +492,43 @@ TEST(Settings, APolledStoreParsesOnlyWhenTheFileChanged)
 }
 
 #include "host_test.moc"
+
+TEST(QtTranslations, ChineseInterfacesGetQtsButtonsInTheirLanguage)
+{
+    QTranslator english;
+    EXPECT_FALSE(loadQtTranslations(english, LanguageChoice::English)) << "English needs none";
+    const struct
+    {
+        int language;
+        const char16_t *yes;
+    } cases[] = {{LanguageChoice::TraditionalChinese, u"是(&Y)"}, {LanguageChoice::SimplifiedChinese, u"是(&Y)"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        QTranslator translator;
+        ASSERT_TRUE(loadQtTranslations(translator, c.language)) << "scripts/install-deps installs qt6-translations-l10n";
+        QCoreApplication::installTranslator(&translator);
+        const QString yes = QCoreApplication::translate("QPlatformTheme", "&Yes");
+        QCoreApplication::removeTranslator(&translator);
+        EXPECT_EQ(yes, QString::fromUtf16(c.yes));
+    }
+}
+
+TEST(QtTranslations, ChineseTextIsDrawnWithRealGlyphs)
+{
+    // A font without the characters draws each as the same replacement box.
+    const auto drawn = [](const QString &text) {
+        QImage image(80, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QFont font = QApplication::font();
+        font.setPixelSize(24);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(image.rect(), Qt::AlignCenter, text);
+        return image;
+    };
+    const QImage missing = drawn(QStringLiteral("\U0010FFFD\U0010FFFD"));
+    for (const char16_t *caption : {u"系統", u"系统", u"警示"})
+        EXPECT_NE(drawn(QString::fromUtf16(caption)), missing)
+            << "no font with Chinese glyphs: scripts/install-deps installs fonts-wqy-microhei";
+}
