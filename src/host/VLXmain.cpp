@@ -1,5 +1,7 @@
 #include "VLXmain.h"
 
+#include <QLineEdit>
+
 #include "ErrorReport.h"
 #include "HostSetup.h"
 #include "ProgramIcon.h"
@@ -63,7 +65,11 @@ int readInt(const QString &name, int fallback = 0)
 } // namespace
 
 VLXmain::VLXmain(ComponentFactory createComponent, SoundPlayer &player, QString programFolder)
-    : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    // A title and a close button only: without CustomizeWindowHint an X11 window
+    // manager adds minimise and maximise, and a minimised tool window has no
+    // task-bar entry to come back from.
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           | Qt::MSWindowsFixedSizeDialogHint)
     , createComponent_(std::move(createComponent))
     , player_(player)
     , programFolder_(std::move(programFolder))
@@ -94,7 +100,10 @@ VLXmain::VLXmain(ComponentFactory createComponent, SoundPlayer &player, QString 
     }
     place(DTPicker1, 2715, 1110, 2325, 315);
     DTPicker1.setDisplayFormat(QLocale::system().timeFormat(QLocale::LongFormat).remove(u't').trimmed());
+    // The double click lands on the time box's own line edit.
     DTPicker1.installEventFilter(this);
+    for (QLineEdit *inner : DTPicker1.findChildren<QLineEdit *>())
+        inner->installEventFilter(this);
     connect(&colourLabel_, &QPushButton::clicked, this, &VLXmain::chooseColour);
     connect(&alarmFileLabel_, &QPushButton::clicked, this, &VLXmain::chooseAlarmFile);
     connect(&DTPicker1, &QTimeEdit::timeChanged, this, [this](QTime time) {
@@ -298,7 +307,8 @@ void VLXmain::chooseAlarmFile()
 
 bool VLXmain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == &DTPicker1 && event->type() == QEvent::MouseButtonDblClick) {
+    const bool timeBox = watched == &DTPicker1 || watched->parent() == &DTPicker1;
+    if (timeBox && event->type() == QEvent::MouseButtonDblClick) {
         DTPicker1.setTime(QTime::currentTime());
         return true;
     }
@@ -348,6 +358,14 @@ void VLXmain::MinimizeMain()
     } catch (const std::exception &failure) {
         report("MinimizeMain", failure);
     }
+}
+
+void VLXmain::showSettings()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
 }
 
 void VLXmain::trayclick(const QString &)

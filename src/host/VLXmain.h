@@ -40,6 +40,8 @@ public:
     Q_INVOKABLE void VLX_refresh();
     Q_INVOKABLE void MinimizeMain();
     Q_INVOKABLE void trayclick(const QString &cmd);
+    // Settings...: the window normal, in front and active, also after it was minimised.
+    Q_INVOKABLE void showSettings();
 
     void RegInitiation();
     void timerVLXTick(const QDateTime &now);

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QDynamicPropertyChangeEvent>
 #include <QImage>
+#include <QLineEdit>
+#include <QTimeEdit>
 #include <QPainter>
 #include <QTranslator>
 #include <QFile>
@@ -531,4 +533,38 @@ TEST(QtTranslations, ChineseTextIsDrawnWithRealGlyphs)
     for (const char16_t *caption : {u"系統", u"系统", u"警示"})
         EXPECT_NE(drawn(QString::fromUtf16(caption)), missing)
             << "no font with Chinese glyphs: scripts/install-deps installs fonts-wqy-microhei";
+}
+
+TEST(SettingsWindow, HasNoMinimiseOrMaximiseAndComesBackNormalAndInFront)
+{
+    const HostFixture host;
+    SettingsWithDouble host2;
+    ASSERT_TRUE(host2.startWithTable());
+    VLXmain &window = host2.settings;
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << "else the window manager adds its own buttons";
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+
+    window.showMinimized();
+    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "showSettings")) << "reachable late-bound by the component";
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.windowState().testFlag(Qt::WindowMinimized));
+    window.hide();
+}
+
+TEST(SettingsWindow, ADoubleClickOnTheAlarmTimeSetsNow)
+{
+    const HostFixture host;
+    SettingsWithDouble host2;
+    ASSERT_TRUE(host2.startWithTable());
+    QTimeEdit *time = host2.settings.findChild<QTimeEdit *>();
+    ASSERT_NE(time, nullptr);
+    time->setTime(QTime(3, 4, 5));
+    // Where the pointer really is: on the time box's own line edit.
+    QLineEdit *inner = time->findChild<QLineEdit *>();
+    ASSERT_NE(inner, nullptr);
+    QTest::mouseDClick(inner, Qt::LeftButton);
+    EXPECT_LE(std::abs(time->time().secsTo(QTime::currentTime())), 2) << time->time().toString().toStdString();
 }

@@ -563,8 +563,14 @@ void CalculatorForm::poplvw_Click(int index)
             ExpandList();
             break;
         case MenuAction::Settings:
-            if (QObject *host = ori_.getMainControlForm())
-                host->setProperty("visible", true);
+            // The VLX program shows its window normal and in front; any other host
+            // is made visible.
+            if (QObject *host = ori_.getMainControlForm()) {
+                if (host->metaObject()->indexOfMethod("showSettings()") >= 0)
+                    QMetaObject::invokeMethod(host, "showSettings");
+                else
+                    host->setProperty("visible", true);
+            }
             break;
         case MenuAction::UpdatePage:
             if (!ori_.getVLXupdateURL().isEmpty())
