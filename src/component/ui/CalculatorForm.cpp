@@ -549,6 +549,12 @@ void CalculatorForm::timerAutoretractTick()
 }
 
 
+void CalculatorForm::mouseReleaseEvent(QMouseEvent *event)
+{
+    settings_.form_dragging = false; // wherever the pointer is now
+    QWidget::mouseReleaseEvent(event);
+}
+
 void CalculatorForm::mouseMoveEvent(QMouseEvent *event)
 {
     guarded("Form_MouseMove", [this, event] {

@@ -162,6 +162,10 @@ bool CalculatorForm::eventFilter(QObject *watched, QEvent *event)
         wheelTurned(wheel->angleDelta().y(), wheel->globalPosition().toPoint());
         return true;
     }
+    // Letting go of the button ends a drag wherever the pointer is (the widget
+    // pressed keeps the pointer until then), so docking applies at the next tick.
+    if (event->type() == QEvent::MouseButtonRelease)
+        settings_.form_dragging = false;
     try {
         if (watched == &label_)
             return labelEvent(event);

@@ -234,3 +234,27 @@ TEST(ModeLabel, ADoubleClickSwitchesTheAngleModeUnlessRetracted)
     QTest::mousePress(&label, Qt::MiddleButton);
     EXPECT_EQ(c.vlx.core().inputText(), QStringLiteral("42")) << "the middle button enters the line";
 }
+
+TEST(Dragging, LettingGoOutsideTheWindowEndsTheDrag)
+{
+    OutComponent c;
+    c.vlx.setMovable(true);
+    QLabel &label = c.form().Label1();
+    const QPoint start = label.rect().center();
+    QTest::mousePress(&label, Qt::LeftButton, Qt::NoModifier, start);
+    QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(30, 0)), label.mapToGlobal(QPointF(start + QPoint(30, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&label, &move);
+    ASSERT_TRUE(c.vlx.property("DraggingNow").toBool());
+    // The window could not follow (the screen edge): the button comes up far outside it.
+    QTest::mouseRelease(&label, Qt::LeftButton, Qt::NoModifier, start + QPoint(-2000, -2000));
+    EXPECT_FALSE(c.vlx.property("DraggingNow").toBool()) << "docking must apply at the next tick";
+
+    QTest::mousePress(&c.form(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QMouseEvent formMove(QEvent::MouseMove, QPointF(12, 2), c.form().mapToGlobal(QPointF(12, 2)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&c.form(), &formMove);
+    ASSERT_TRUE(c.vlx.property("DraggingNow").toBool());
+    QTest::mouseRelease(&c.form(), Qt::LeftButton, Qt::NoModifier, QPoint(-500, 3000));
+    EXPECT_FALSE(c.vlx.property("DraggingNow").toBool());
+}
