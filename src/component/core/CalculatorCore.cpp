@@ -525,6 +525,13 @@ void CalculatorCore::keyUp(int keyCode, int shift)
     capturing = false;
 }
 
+QStringList CalculatorCore::rowLabels() const
+{
+    return {texts_.localized(136, u"系統"), texts_.localized(137, u"解釋"), texts_.localized(138, u"程式"),
+            texts_.localized(140, u"定義"), texts_.localized(141, u"警示"), texts_.localized(142, u"錯誤"),
+            QStringLiteral("M40"), QStringLiteral("F65"), QStringLiteral("C54")};
+}
+
 void CalculatorCore::noteEvaluatorRestart()
 {
     if (!engine_.evaluator().takeRestart())

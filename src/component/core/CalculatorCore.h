@@ -132,6 +132,9 @@ public:
     HistoryActions &actions() { return actions_; }
     SystemCommands &commands() { return commands_; }
     const InterfaceTexts &texts() const { return texts_; }
+    // The labels rows get in the interface language, and the catalogue tags at
+    // their widest, so that a window can make room for them.
+    QStringList rowLabels() const;
     // The interface language and its texts, read when the window loads.
     void setTexts(InterfaceTexts texts);
 

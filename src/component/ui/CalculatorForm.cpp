@@ -8,6 +8,8 @@
 #include "Twips.h"
 #include "VLX_Class.h"
 
+#include <QHeaderView>
+#include <QStyle>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -161,6 +163,10 @@ CalculatorForm::CalculatorForm(VLX_Class &ori, CalculatorCore &core, ComponentSe
     list_.setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_.hideColumn(HistoryModel::CategoryColumn);
+    // The content column takes what the labels leave of the visible width, so
+    // that no click on a row scrolls the list sideways.
+    list_.header()->setStretchLastSection(true);
+    list_.header()->setMinimumSectionSize(0);
 
     for (QTimer *timer : {&TimerSharpOut, &TimerSharpBackAuto, &TimerExpand, &Timer_autoretract})
         timer->setParent(this);
@@ -313,8 +319,7 @@ void CalculatorForm::layOut()
     label_.setGeometry(Twips::toPixels(labelRect_.left(), labelRect_.top(), labelRect_.width(), labelRect_.height()));
     text_.setGeometry(Twips::toPixels(textRect_.left(), textRect_.top(), textRect_.width(), textRect_.height()));
     list_.setGeometry(Twips::toPixels(listRect_.left(), listRect_.top(), listRect_.width(), listRect_.height()));
-    list_.setColumnWidth(HistoryModel::LabelColumn, Twips::toPixelsX(500));
-    list_.setColumnWidth(HistoryModel::ContentColumn, Twips::toPixelsX(listRect_.width() - 500));
+    list_.setColumnWidth(HistoryModel::LabelColumn, labelColumnPixels());
     applyGeometry();
 }
 
@@ -548,6 +553,18 @@ void CalculatorForm::timerAutoretractTick()
     });
 }
 
+
+int CalculatorForm::labelColumnPixels() const
+{
+    // 500 twips fit the two Chinese characters of a label; the labels of another
+    // language get the width of the widest of them.
+    const QFontMetrics metrics(list_.font());
+    int widest = 0;
+    for (const QString &label : core_.rowLabels())
+        widest = std::max(widest, metrics.horizontalAdvance(label));
+    const int padding = 2 * (list_.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list_) + 1) + 2;
+    return std::max(Twips::toPixelsX(500), widest + padding);
+}
 
 void CalculatorForm::mouseReleaseEvent(QMouseEvent *event)
 {

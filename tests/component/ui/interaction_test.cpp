@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollBar>
+#include <QTreeView>
 #include <QTest>
 #include <QTimer>
 
@@ -257,4 +259,27 @@ TEST(Dragging, LettingGoOutsideTheWindowEndsTheDrag)
     ASSERT_TRUE(c.vlx.property("DraggingNow").toBool());
     QTest::mouseRelease(&c.form(), Qt::LeftButton, Qt::NoModifier, QPoint(-500, 3000));
     EXPECT_FALSE(c.vlx.property("DraggingNow").toBool());
+}
+
+TEST(ListView, LabelsFitTheirColumnAndAClickNeverScrollsSideways)
+{
+    OutComponent c({QStringLiteral("x=1"), QStringLiteral("nope+1"), QStringLiteral("1+1")});
+    c.form().ExpandList();
+    c.listTicks(4);
+    QTreeView &list = c.form().ListView1();
+    const QFontMetrics metrics(list.font());
+    // The English labels: "Definition", "Warning", "Error", "System".
+    int widest = 0;
+    for (const HistoryRow &row : c.vlx.core().history().rows())
+        widest = std::max(widest, metrics.horizontalAdvance(row.label));
+    ASSERT_GT(widest, Twips::toPixelsX(500)) << "English labels are wider than two Chinese characters";
+    EXPECT_GE(list.columnWidth(HistoryModel::LabelColumn), widest);
+    EXPECT_LE(list.columnWidth(HistoryModel::LabelColumn) + list.columnWidth(HistoryModel::ContentColumn),
+              list.viewport()->width())
+        << "the content column gives up what the labels take";
+
+    for (int row = 1; row <= 3; ++row) {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, c.rowCentre(row));
+        EXPECT_EQ(list.horizontalScrollBar()->value(), 0) << "row " << row;
+    }
 }
