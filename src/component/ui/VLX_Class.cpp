@@ -153,6 +153,9 @@ void VLX_Class::loadCalculatorWindow()
     if (!texts)
         return; // the load ends here, engine set-up and history included
     core_.setTexts(std::move(*texts));
+    // The calculator introduces itself until the first key.
+    core_.setModeLabel(QStringLiteral("VX"));
+    core_.setInput(core_.software_title);
     core_.engine().evaluator().setMemoryLimit(evaluatorMemoryLimit());
     core_.engine().preloadLibrary();
     core_.data_load();

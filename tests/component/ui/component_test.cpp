@@ -322,3 +322,14 @@ TEST(VLX_Class, AnUnreadableTextTableIsReportedAndTheHistoryIsLeftAlone)
     ASSERT_TRUE(history.open(QIODevice::ReadOnly));
     EXPECT_EQ(history.readAll(), before) << "deactivation did not write a list it never loaded";
 }
+
+TEST(VLX_Class, TheCalculatorIntroducesItselfUntilTheFirstKey)
+{
+    Component c;
+    c.activateVisible();
+    EXPECT_EQ(c.form().Text1().text(), QStringLiteral("Vorlinex %1.%2").arg(VLX_VERSION_MAJOR).arg(VLX_VERSION_MINOR));
+    EXPECT_EQ(c.form().Label1().text(), QStringLiteral("VX"));
+    // The title is not typed: the first key starts a fresh line.
+    c.vlx.core().keyDown(int('7'), 0);
+    EXPECT_EQ(c.vlx.core().inputText(), QString());
+}
