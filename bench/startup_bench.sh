@@ -2,7 +2,8 @@
 # Start-up to the first window on screen, and resident memory 2 s after start,
 # of VLX and of SpeedCrunch (a peer calculator), interleaved, on a private Xvfb.
 #     bench/startup_bench.sh [ROUNDS]     (default 10; needs xvfb and speedcrunch)
-# Uses /work/shared/tools/mapwait.py (or $MAPWAIT) to see the first map without polling.
+# Uses mapwait.py from the shared tools beside the repository (../shared/tools/, or
+# $MAPWAIT) to see the first map without polling.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-10}
@@ -15,7 +16,7 @@ if [ ${#need[@]} -gt 0 ]; then
   sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get update && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${need[@]}"
 fi
-mapwait=${MAPWAIT:-/work/shared/tools/mapwait.py}
+mapwait=${MAPWAIT:-$(cd .. && pwd)/shared/tools/mapwait.py}
 vlx=${VLX:-build/bin/VLX} # VLX=path measures another build
 display=:87
 Xvfb $display -screen 0 1280x800x24 >/dev/null 2>&1 &
