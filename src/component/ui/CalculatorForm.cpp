@@ -720,10 +720,24 @@ void CalculatorForm::showAbout()
             for (const int index : order)
                 lines << (index == 0 ? QString() : text(index));
         }
-        if (dialogs_.question(title, lines.join(u'\n')) && !settings_.software_url.isEmpty())
-            dialogs_.openUrl(QUrl(settings_.software_url));
+        if (dialogs_.question(title, lines.join(u'\n')))
+            openManual(settings_.software_url);
         ori_.setVisible(true);
     });
+}
+
+void CalculatorForm::openManual(const QString &webAddress)
+{
+    // The manual installed with the program; without one, the web page.
+    const QString &manual = settings_.manual_path;
+    const QUrl url = manual.isEmpty() ? QUrl(webAddress) : QUrl::fromLocalFile(manual);
+    if (url.isEmpty() || dialogs_.openUrl(url))
+        return;
+    const InterfaceTexts &texts = core_.texts();
+    dialogs_.inform(QStringLiteral("VLX"),
+                    manual.isEmpty()
+                        ? texts.localized(209, u"沒有程式能開啟網頁，請以網頁瀏覽器開啟此網址：") + webAddress
+                        : texts.localized(208, u"沒有程式能開啟操作手冊，請以網頁瀏覽器開啟此檔案：") + manual);
 }
 
 void CalculatorForm::expandListForBrowsing()

@@ -145,6 +145,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     int labelColumnPixels() const;
+    // The manual installed with the program, or `webAddress` without one; when
+    // nothing can open it, a message says where it is.
+    void openManual(const QString &webAddress);
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;

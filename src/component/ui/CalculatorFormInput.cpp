@@ -577,8 +577,7 @@ void CalculatorForm::poplvw_Click(int index)
             }
             break;
         case MenuAction::UpdatePage:
-            if (!ori_.getVLXupdateURL().isEmpty())
-                dialogs_.openUrl(QUrl(ori_.getVLXupdateURL()));
+            openManual(ori_.getVLXupdateURL());
             break;
         case MenuAction::Quit:
             deactivate();

@@ -49,6 +49,10 @@ struct ComponentSettings
     std::array<QString, 13> sound_path; // slots 1 to 13 at indices 0 to 12
 
     // Defaults that name files beside the component.
+    // The user manual: beside the component in the build, in the documentation
+    // folder when installed; empty when neither holds it.
+    QString manual_path;
+
     void setFolder(const QString &folder)
     {
         ist_path = folder + QStringLiteral("/VorlinISTable.db");

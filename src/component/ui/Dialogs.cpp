@@ -16,7 +16,7 @@ void MessageBoxDialogs::inform(const QString &title, const QString &text)
     QMessageBox::information(nullptr, title, text, QMessageBox::Ok);
 }
 
-void MessageBoxDialogs::openUrl(const QUrl &url)
+bool MessageBoxDialogs::openUrl(const QUrl &url)
 {
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }

@@ -15,7 +15,8 @@ public:
     virtual bool question(const QString &title, const QString &text) = 0;
     // An information box with OK.
     virtual void inform(const QString &title, const QString &text) = 0;
-    virtual void openUrl(const QUrl &url) = 0;
+    // False when no program could be asked to open it.
+    virtual bool openUrl(const QUrl &url) = 0;
 };
 
 // Qt's message boxes and the desktop's web browser.
@@ -24,5 +25,5 @@ class MessageBoxDialogs final : public Dialogs
 public:
     bool question(const QString &title, const QString &text) override;
     void inform(const QString &title, const QString &text) override;
-    void openUrl(const QUrl &url) override;
+    bool openUrl(const QUrl &url) override;
 };

@@ -46,6 +46,18 @@ std::int64_t evaluatorMemoryLimit()
     return mebibytes << 20;
 }
 
+// The user manual: beside the component in the build, in the documentation
+// folder when installed; empty when neither holds it.
+QString manualPath(const QString &folder)
+{
+    for (const QString &candidate : {folder + QStringLiteral("/vlx-manual.html"),
+                                     folder + QStringLiteral("/" VLX_MANUAL_FROM_COMPONENT "/vlx-manual.html")}) {
+        if (QFileInfo::exists(candidate))
+            return QFileInfo(candidate).canonicalFilePath();
+    }
+    return {};
+}
+
 EvaluatorLaunch evaluatorLaunch()
 {
     EvaluatorLaunch launch;
@@ -64,6 +76,7 @@ VLX_Class::VLX_Class(QObject *parent)
     , otherHostAccess_(storedOr(QStringLiteral("OtherHostAccess"), defaultOtherHostAccess()))
 {
     settings_.setFolder(componentFolder());
+    settings_.manual_path = manualPath(componentFolder());
     core_.data_path = componentFolder() + QStringLiteral("/VorlinHistory.db");
     // The session is about to end: whatever the last change left pending goes
     // to the history file now (it is saved as it changes anyway).

@@ -23,7 +23,12 @@ struct RecordingDialogs final : Dialogs
         return answer;
     }
     void inform(const QString &, const QString &text) override { notes << text; }
-    void openUrl(const QUrl &url) override { opened << url; }
+    bool openUrl(const QUrl &url) override
+    {
+        opened << url;
+        return opens;
+    }
+    bool opens = true; // false: as on a machine with nothing to open a page with
 };
 
 // A component with its settings store and history in temporary folders, a

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -332,4 +334,27 @@ TEST(VLX_Class, TheCalculatorIntroducesItselfUntilTheFirstKey)
     // The title is not typed: the first key starts a fresh line.
     c.vlx.core().keyDown(int('7'), 0);
     EXPECT_EQ(c.vlx.core().inputText(), QString());
+}
+
+TEST(Slide, YesInTheWelcomeOpensTheInstalledManualOrSaysWhereItIs)
+{
+    const QString manual = QFileInfo(QStringLiteral(VLX_STAGE_DIR "/vlx-manual.html")).canonicalFilePath();
+    ASSERT_FALSE(manual.isEmpty()) << "the build makes the manual beside the component";
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens);
+        Component c(false);
+        c.dialogs->answer = true;
+        c.dialogs->opens = opens;
+        c.activateVisible();
+        c.form().SharpOut();
+        ASSERT_EQ(c.dialogs->opened.size(), 1);
+        EXPECT_EQ(c.dialogs->opened.first(), QUrl::fromLocalFile(manual));
+        if (opens) {
+            EXPECT_TRUE(c.dialogs->notes.isEmpty());
+        } else {
+            ASSERT_EQ(c.dialogs->notes.size(), 1) << "nothing could open it: the user is told where it is";
+            EXPECT_EQ(c.dialogs->notes.first(),
+                      QStringLiteral("No program could open the manual. Open this file in a web browser: ") + manual);
+        }
+    }
 }
