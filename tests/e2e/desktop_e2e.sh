@@ -127,10 +127,25 @@ slide_out_and_rest_on_input() {
 
 enter() { xdotool type --delay 30 "$1"; xdotool key Return; sleep 0.3; }
 
-# What the input line shows: a middle press on it copies the line.
+# Rest on the mode label: its tip is one more visible window of VLX's.
+tooltip_shows() {
+  local g before
+  g=$(calculator_geometry) || return 1
+  set -- $g
+  before=$(xdotool search --onlyvisible --class VLX 2>/dev/null | wc -l)
+  xdotool mousemove $(($1 + 12)) $(($2 + $4 * 4 / 10)); sleep 0.2
+  xdotool mousemove $(($1 + 14)) $(($2 + $4 * 4 / 10))
+  wait_for 4 sh -c "[ \$(xdotool search --onlyvisible --class VLX 2>/dev/null | wc -l) -gt $before ]"
+}
+
+# What the input line shows: a middle press on it copies the line. The input line
+# is the top row of the window, wherever the window is now (a list expanded
+# after a warning grows it upwards at the bottom of the screen).
 input_line() {
   printf '' | xclip -selection clipboard >/dev/null 2>&1
   sleep 0.2
+  local g
+  g=$(calculator_geometry) && set -- $g && input_x=$(($1 + $3 * 6 / 10)) && input_y=$(($2 + 13))
   xdotool mousemove "$input_x" "$input_y" click 2
   local text=""
   for _ in $(seq 20); do
@@ -170,6 +185,7 @@ for wm in ${E2E_WMS:-openbox none}; do
   enter '2x+3'
   check "the line shows 7" shows 7
   check "no key went to the other program" nothing_stolen
+  check "the mode label's tip shows" tooltip_shows
   # Saved as it goes: even a kill that allows no clean-up keeps both lines.
   sleep 1
   kill -KILL "$vlx_pid"; wait "$vlx_pid" 2>/dev/null

@@ -145,6 +145,10 @@ CalculatorForm::CalculatorForm(VLX_Class &ori, CalculatorCore &core, ComponentSe
 {
     setObjectName(QStringLiteral("frm_cal"));
     setAttribute(Qt::WA_ShowWithoutActivating, false);
+    // Qt shows tool tips only in the active window; without a window manager
+    // this window is rarely the active one, and the tips are the only help its
+    // mode label and catalogue rows give.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setMouseTracking(true);
     label_.setObjectName(QStringLiteral("Label1"));
     label_.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
