@@ -127,6 +127,17 @@ slide_out_and_rest_on_input() {
 
 enter() { xdotool type --delay 30 "$1"; xdotool key Return; sleep 0.3; }
 
+# One notch towards the user 11 pixels left of the calculator, over another
+# window (here the root): the input line shows the newest row.
+wheel_outside_walks() { # the row expected
+  local g expected=$1
+  g=$(calculator_geometry) || return 1
+  set -- $g
+  xdotool mousemove $(($1 - 11)) $(($2 + $4 / 2)) click 5
+  sleep 0.3
+  shows "$expected"
+}
+
 # Rest on the mode label: its tip is one more visible window of VLX's.
 tooltip_shows() {
   local g before
@@ -186,6 +197,9 @@ for wm in ${E2E_WMS:-openbox none}; do
   check "the line shows 7" shows 7
   check "no key went to the other program" nothing_stolen
   check "the mode label's tip shows" tooltip_shows
+  # With a window manager a turn over the bare root switches desktops.
+  [ "$wm" = none ] && check "a wheel turn just outside the calculator walks the history" wheel_outside_walks '2x+3'
+
   # Saved as it goes: even a kill that allows no clean-up keeps both lines.
   sleep 1
   kill -KILL "$vlx_pid"; wait "$vlx_pid" 2>/dev/null

@@ -8,6 +8,7 @@
 #include "Twips.h"
 #include "VLX_Class.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QStyle>
 #include <QCoreApplication>
@@ -194,6 +195,13 @@ CalculatorForm::CalculatorForm(VLX_Class &ori, CalculatorCore &core, ComponentSe
     listViewport_->installEventFilter(this);
     list_.installEventFilter(this);
     connect(&list_, &QTreeView::clicked, this, &CalculatorForm::listItemClicked);
+    // Turns just outside the window reach other programs' windows; Qt brings
+    // those over the calculator itself.
+    connect(&screenWheel_, &ScreenWheel::turned, this, [this](int delta, QPoint globalPixels) {
+        const QWidget *under = QApplication::widgetAt(globalPixels);
+        if (!under || (under != this && !isAncestorOf(under)))
+            wheelTurned(delta, globalPixels);
+    });
     tripleClickTimer_.setParent(this);
     tripleClickTimer_.setSingleShot(true);
     connect(&tripleClickTimer_, &QTimer::timeout, this, [this] { tripleClickArmed_ = false; });

@@ -5,6 +5,8 @@
 #include "ComponentSettings.h"
 #include "lvwCoordinate.h"
 
+#include "ScreenWheel.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QRectF>
@@ -193,6 +195,7 @@ private:
     QPoint labelPressScreen_;
     bool tripleClickArmed_ = false;
     QTimer tripleClickTimer_;
+    ScreenWheel screenWheel_;
     int wheelPosition_ = 0;
     QChar popupMarker_;
     QWidget *listViewport_ = nullptr; // watched; compared without calling into the list
