@@ -1,5 +1,7 @@
 #include "VLXmain.h"
 
+#include "TimeFormat.h"
+
 #include <QLineEdit>
 
 #include "ErrorReport.h"
@@ -65,10 +67,11 @@ int readInt(const QString &name, int fallback = 0)
 } // namespace
 
 VLXmain::VLXmain(ComponentFactory createComponent, SoundPlayer &player, QString programFolder)
-    // A title and a close button only: without CustomizeWindowHint an X11 window
-    // manager adds minimise and maximise, and a minimised tool window has no
-    // task-bar entry to come back from.
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+    // A dialog with a title and a close button only: without CustomizeWindowHint
+    // Qt asks the window manager for minimise and maximise too. Some managers
+    // (openbox) still offer minimise; as a dialog, not a tool window, it then
+    // keeps a task-bar entry to come back from, and Settings... restores it.
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                            | Qt::MSWindowsFixedSizeDialogHint)
     , createComponent_(std::move(createComponent))
     , player_(player)
@@ -99,7 +102,7 @@ VLXmain::VLXmain(ComponentFactory createComponent, SoundPlayer &player, QString 
         checks_.push_back(box);
     }
     place(DTPicker1, 2715, 1110, 2325, 315);
-    DTPicker1.setDisplayFormat(QLocale::system().timeFormat(QLocale::LongFormat).remove(u't').trimmed());
+    DTPicker1.setDisplayFormat(TimeFormat::longTime(QLocale::system()));
     // The double click lands on the time box's own line edit.
     DTPicker1.installEventFilter(this);
     for (QLineEdit *inner : DTPicker1.findChildren<QLineEdit *>())

@@ -1,7 +1,10 @@
 #include "InterfaceTexts.h"
 #include "LanguageChoice.h"
+#include "TimeFormat.h"
 
 #include "QtPrinting.h"
+
+#include <QTime>
 
 #include <gtest/gtest.h>
 
@@ -60,4 +63,18 @@ TEST(LanguageChoice, IdentifierGivesInterfaceLanguageAndVersionSuffix)
         EXPECT_EQ(chosen.language, c.language) << c.id;
         EXPECT_EQ(chosen.versionSuffix, QString::fromLatin1(c.suffix)) << c.id;
     }
+}
+
+TEST(TimeFormat, EveryLanguagesLongTimeIsWrittenWithoutLeftovers)
+{
+    const QTime time(15, 4, 5);
+    for (const char *name : {"zh_TW", "zh_CN", "zh_HK", "en_US", "en_GB", "ja_JP", "de_DE", "C"}) {
+        const QLocale locale(QString::fromLatin1(name));
+        const QString text = locale.toString(time, TimeFormat::longTime(locale));
+        EXPECT_TRUE(text.contains(QStringLiteral("04")) && text.contains(QStringLiteral("05")))
+            << name << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains(u'B') || text.contains(u'[') || text.contains(u't')) << name << ": " << text.toStdString();
+    }
+    EXPECT_EQ(QLocale(QStringLiteral("zh_TW")).toString(time, TimeFormat::longTime(QLocale(QStringLiteral("zh_TW")))),
+              QStringLiteral("下午3:04:05"));
 }

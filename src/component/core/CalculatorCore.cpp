@@ -3,6 +3,7 @@
 #include "EngineeringSymbols.h"
 #include "ErrorReport.h"
 #include "ScriptFailure.h"
+#include "TimeFormat.h"
 #include "HistoryRecordFile.h"
 #include "ValueConversion.h"
 
@@ -41,9 +42,8 @@ bool continuesResult(int keyCode, int shift)
 QString generalDateTime(const QDateTime &moment)
 {
     const QLocale locale = QLocale::system();
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(u't'); // no time zone
-    return locale.toString(moment.date(), QLocale::ShortFormat) + u' ' + locale.toString(moment.time(), timeFormat.trimmed());
+    return locale.toString(moment.date(), QLocale::ShortFormat) + u' '
+         + locale.toString(moment.time(), TimeFormat::longTime(locale));
 }
 
 // How long changes of the history list are gathered before they are saved: a
