@@ -196,10 +196,9 @@ CalculatorForm::CalculatorForm(VLX_Class &ori, CalculatorCore &core, ComponentSe
     list_.installEventFilter(this);
     connect(&list_, &QTreeView::clicked, this, &CalculatorForm::listItemClicked);
     // Turns just outside the window reach other programs' windows; Qt brings
-    // those over the calculator itself.
+    // those over the calculator and its pane itself.
     connect(&screenWheel_, &ScreenWheel::turned, this, [this](int delta, QPoint globalPixels) {
-        const QWidget *under = QApplication::widgetAt(globalPixels);
-        if (!under || (under != this && !isAncestorOf(under)))
+        if (!QApplication::widgetAt(globalPixels))
             wheelTurned(delta, globalPixels);
     });
     tripleClickTimer_.setParent(this);
