@@ -1,4 +1,5 @@
 #include "EvaluatorClient.h"
+#include "FailureOf.h"
 #include "ScriptFailure.h"
 
 #include "QtPrinting.h"
@@ -12,16 +13,6 @@ using namespace std::chrono_literals;
 using EvaluatorProtocol::ValueKind;
 
 namespace {
-
-QString failureOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const ScriptFailure &failure) {
-        return failure.description();
-    }
-    return QStringLiteral("<no failure>");
-}
 
 double number(EvaluatorClient &client, const QString &code)
 {

@@ -1,3 +1,4 @@
+#include "FailureOf.h"
 #include "MyVlxFacade.h"
 #include "ScriptEngine.h"
 
@@ -6,20 +7,6 @@
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
-
-namespace {
-
-QString failureOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const ScriptFailure &failure) {
-        return failure.description();
-    }
-    return QStringLiteral("<no failure>");
-}
-
-} // namespace
 
 TEST(ScriptEngine, DeclarationsAndUndeclaredAssignmentsStayForLaterCalls)
 {
