@@ -1,8 +1,8 @@
 // The component on the (offscreen) desktop: activation and one animation tick.
-#include "CalculatorForm.h"
-#include "CodePage.h"
-#include "HistoryRecordFile.h"
-#include "VLX_Class.h"
+#include "component/CalculatorForm.h"
+#include "common/CodePage.h"
+#include "history/HistoryRecordFile.h"
+#include "component/VLX_Class.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 // One Enter in the calculator core, from the key to the history rows.
-#include "CalculatorCore.h"
+#include "core/CalculatorCore.h"
 
 
 #include <benchmark/benchmark.h>

@@ -1,14 +1,14 @@
 // Speed of the expression engine: the library reload before each Enter, the
 // translation, the formatter, a whole line, and the samples of a plot.
-#include "BuiltinLibrary.h"
-#include "EvaluatorClient.h"
-#include "FunctionSampler.h"
-#include "InputTranslation.h"
+#include "engine/BuiltinLibrary.h"
+#include "engine/EvaluatorClient.h"
+#include "evaluator/FunctionSampler.h"
+#include "engine/InputTranslation.h"
 #include "LibraryLoadedOneByOne.h"
-#include "LibraryLoader.h"
-#include "ResultFormatter.h"
-#include "ScriptEngine.h"
-#include "ValueConversion.h"
+#include "evaluator/LibraryLoader.h"
+#include "engine/ResultFormatter.h"
+#include "evaluator/ScriptEngine.h"
+#include "engine/ValueConversion.h"
 
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // Speed of the history file: saving and loading a list of 1,000 typical rows.
 // The files go to TMPDIR: on a disk a save's time is mostly the file system's
 // (fsync of the file and of its folder); on tmpfs it is the program's own.
-#include "HistoryRecordFile.h"
+#include "history/HistoryRecordFile.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
 // The settings store as the program's 100 ms timer reads it: two values per
 // tick, from stores of a typical and of the largest accepted size.
-#include "Registry.h"
+#include "platform/Registry.h"
 
 #include <QDir>
 #include <QFile>

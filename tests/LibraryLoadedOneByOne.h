@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BuiltinLibrary.h"
-#include "ScriptEngine.h"
+#include "engine/BuiltinLibrary.h"
+#include "evaluator/ScriptEngine.h"
 
 // The library loaded the plain way: every definition added again, one engine call
 // each, every time. LibraryLoader must leave the engine exactly as this does.

@@ -2,7 +2,7 @@
 //     vlx-text-table-maker SOURCE.tsv OUTPUT.db
 // Every index from 1 to the highest one gets a record, null where the source has
 // no text, so that readers find a record for each index up to the record count.
-#include "TextSource.h"
+#include "common/TextSource.h"
 
 #include <QFile>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "CalcOptions.h"
+#include "cli/CalcOptions.h"
 
-#include "LanguageChoice.h"
+#include "common/LanguageChoice.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "CalcSession.h"
+#include "cli/CalcSession.h"
 
-#include "ErrorReport.h"
+#include "common/ErrorReport.h"
 
 namespace {
 

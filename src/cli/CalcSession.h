@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CalcOptions.h"
-#include "CalculatorCore.h"
-#include "CalculatorWindow.h"
-#include "InterfaceTexts.h"
+#include "cli/CalcOptions.h"
+#include "core/CalculatorCore.h"
+#include "history/CalculatorWindow.h"
+#include "common/InterfaceTexts.h"
 
 #include <QString>
 

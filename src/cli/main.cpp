@@ -1,7 +1,7 @@
-#include "CalcOptions.h"
-#include "CalcSession.h"
-#include "InterfaceTexts.h"
-#include "LanguageChoice.h"
+#include "cli/CalcOptions.h"
+#include "cli/CalcSession.h"
+#include "common/InterfaceTexts.h"
+#include "common/LanguageChoice.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "ErrorReportBox.h"
+#include "common/ErrorReportBox.h"
 
-#include "ErrorReport.h"
+#include "common/ErrorReport.h"
 
 #include <QApplication>
 #include <QMessageBox>

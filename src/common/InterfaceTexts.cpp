@@ -1,6 +1,6 @@
-#include "InterfaceTexts.h"
+#include "common/InterfaceTexts.h"
 
-#include "ErrorReport.h"
+#include "common/ErrorReport.h"
 
 std::optional<InterfaceTexts> InterfaceTexts::loadForWindow(int language, const QString &tablePath,
                                                             QStringView where)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LanguageChoice.h"
-#include "TextTable.h"
+#include "common/LanguageChoice.h"
+#include "common/TextTable.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,4 +1,4 @@
-#include "LanguageChoice.h"
+#include "common/LanguageChoice.h"
 
 namespace LanguageChoice {
 

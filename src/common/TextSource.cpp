@@ -1,4 +1,4 @@
-#include "TextSource.h"
+#include "common/TextSource.h"
 
 #include <QFile>
 

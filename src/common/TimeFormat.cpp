@@ -1,4 +1,4 @@
-#include "TimeFormat.h"
+#include "common/TimeFormat.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "BuiltinLibrary.h"
+#include "engine/BuiltinLibrary.h"
 
 #include <QRegularExpression>
 

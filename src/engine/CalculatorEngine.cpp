@@ -1,7 +1,7 @@
-#include "CalculatorEngine.h"
+#include "engine/CalculatorEngine.h"
 
-#include "InputTranslation.h"
-#include "ScriptFailure.h"
+#include "engine/InputTranslation.h"
+#include "engine/ScriptFailure.h"
 
 CalculatorEngine::CalculatorEngine(EvaluatorClient::Launch launch)
     : evaluator_(std::move(launch))

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "EvaluatorClient.h"
-#include "LibraryCatalogues.h"
-#include "ResultFormatter.h"
+#include "engine/EvaluatorClient.h"
+#include "engine/LibraryCatalogues.h"
+#include "engine/ResultFormatter.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "EngineeringSymbols.h"
+#include "engine/EngineeringSymbols.h"
 
-#include "InputTranslation.h"
+#include "engine/InputTranslation.h"
 
 #include <exception>
 #include <optional>

@@ -1,8 +1,8 @@
-#include "EvaluatorClient.h"
+#include "engine/EvaluatorClient.h"
 
-#include "FrameChannel.h"
-#include "ScriptFailure.h"
-#include "ValueConversion.h"
+#include "engine/FrameChannel.h"
+#include "engine/ScriptFailure.h"
+#include "engine/ValueConversion.h"
 
 #include <sched.h>
 

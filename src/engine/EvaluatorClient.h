@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EvaluatorProcess.h"
-#include "EvaluatorProtocol.h"
+#include "engine/EvaluatorProcess.h"
+#include "engine/EvaluatorProtocol.h"
 
 #include <QString>
 

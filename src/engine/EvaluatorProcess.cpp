@@ -1,6 +1,6 @@
-#include "EvaluatorProcess.h"
+#include "engine/EvaluatorProcess.h"
 
-#include "ScriptFailure.h"
+#include "engine/ScriptFailure.h"
 
 #include <QByteArray>
 #include <QFile>

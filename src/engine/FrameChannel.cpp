@@ -1,6 +1,6 @@
-#include "FrameChannel.h"
+#include "engine/FrameChannel.h"
 
-#include "EvaluatorProtocol.h"
+#include "engine/EvaluatorProtocol.h"
 
 #include <QString>
 

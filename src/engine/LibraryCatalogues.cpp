@@ -1,7 +1,7 @@
-#include "LibraryCatalogues.h"
+#include "engine/LibraryCatalogues.h"
 
-#include "BuiltinLibrary.h"
-#include "ValueConversion.h"
+#include "engine/BuiltinLibrary.h"
+#include "engine/ValueConversion.h"
 
 LibraryCatalogues::LibraryCatalogues()
     : describeCommand_([](int, const QString &traditional) { return traditional; })

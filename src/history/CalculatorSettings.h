@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CalculatorWindow.h"
+#include "history/CalculatorWindow.h"
 
 // Switches of the calculator that its commands and actions read and change.
 struct CalculatorSettings

@@ -1,8 +1,8 @@
-#include "HistoryActions.h"
+#include "history/HistoryActions.h"
 
-#include "CalculatorEngine.h"
-#include "InterfaceTexts.h"
-#include "ScriptFailure.h"
+#include "engine/CalculatorEngine.h"
+#include "common/InterfaceTexts.h"
+#include "engine/ScriptFailure.h"
 
 #include <exception>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CalculatorSettings.h"
-#include "CalculatorWindow.h"
-#include "HistoryModel.h"
+#include "history/CalculatorSettings.h"
+#include "history/CalculatorWindow.h"
+#include "history/HistoryModel.h"
 
 #include <QString>
 

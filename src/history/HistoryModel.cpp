@@ -1,4 +1,4 @@
-#include "HistoryModel.h"
+#include "history/HistoryModel.h"
 
 HistoryModel::HistoryModel(QObject *parent)
     : QAbstractTableModel(parent)

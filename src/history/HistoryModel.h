@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HistoryRow.h"
+#include "history/HistoryRow.h"
 
 #include <QAbstractTableModel>
 #include <QItemSelectionModel>

@@ -1,4 +1,4 @@
-#include "HistoryRecordFile.h"
+#include "history/HistoryRecordFile.h"
 
 #include <QDateTime>
 #include <QFile>

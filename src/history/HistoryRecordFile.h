@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CodePage.h"
-#include "HistoryRow.h"
+#include "common/CodePage.h"
+#include "history/HistoryRow.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "PopupMenu.h"
+#include "history/PopupMenu.h"
 
-#include "InterfaceTexts.h"
+#include "common/InterfaceTexts.h"
 
 #include <vector>
 

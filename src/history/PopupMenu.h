@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HistoryModel.h"
+#include "history/HistoryModel.h"
 
 #include <QChar>
 #include <QString>

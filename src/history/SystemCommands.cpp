@@ -1,9 +1,9 @@
-#include "SystemCommands.h"
+#include "history/SystemCommands.h"
 
-#include "BuiltinLibrary.h"
-#include "CalculatorEngine.h"
-#include "ErrorReport.h"
-#include "InterfaceTexts.h"
+#include "engine/BuiltinLibrary.h"
+#include "engine/CalculatorEngine.h"
+#include "common/ErrorReport.h"
+#include "common/InterfaceTexts.h"
 
 #include <exception>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "CalculatorSettings.h"
-#include "CalculatorWindow.h"
-#include "HistoryActions.h"
-#include "HistoryModel.h"
+#include "history/CalculatorSettings.h"
+#include "history/CalculatorWindow.h"
+#include "history/HistoryActions.h"
+#include "history/HistoryModel.h"
 
-#include "LibraryCatalogues.h"
+#include "engine/LibraryCatalogues.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "AlarmClock.h"
+#include "host/AlarmClock.h"
 
 QStringList AlarmClock::chimeFor(const QTime &moment)
 {

@@ -1,4 +1,4 @@
-#include "Docking.h"
+#include "host/Docking.h"
 
 #include <algorithm>
 

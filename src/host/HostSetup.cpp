@@ -1,12 +1,12 @@
-#include "HostSetup.h"
+#include "host/HostSetup.h"
 
-#include "Registry.h"
+#include "platform/Registry.h"
+#include "platform/XdgPaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QObject>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QVariant>
 
 namespace {
@@ -17,12 +17,6 @@ bool missing(const QString &name)
 {
     const QVariant value = basRegistry::ReadValue(Key, name);
     return value.typeId() == QMetaType::QString && value.toString().isEmpty();
-}
-
-QString configHome()
-{
-    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    return !xdg.isEmpty() && QDir::isAbsolutePath(xdg) ? xdg : QDir::homePath() + QStringLiteral("/.config");
 }
 
 } // namespace
@@ -66,10 +60,7 @@ void writeMissingDefaults(double screenWidth, double screenHeight)
 
 QString dataFolder()
 {
-    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
-    const QString home = !xdg.isEmpty() && QDir::isAbsolutePath(xdg) ? xdg
-                                                                     : QDir::homePath() + QStringLiteral("/.local/share");
-    return home + QStringLiteral("/brindlework");
+    return XdgPaths::dataFolder();
 }
 
 void handOver(QObject &component, QObject *settingsWindow, const QString &folder)
@@ -85,7 +76,7 @@ void handOver(QObject &component, QObject *settingsWindow, const QString &folder
 
 QString autostartPath()
 {
-    return configHome() + QStringLiteral("/autostart/VLX.desktop");
+    return XdgPaths::configHome() + QStringLiteral("/autostart/VLX.desktop");
 }
 
 bool startsWithDesktop()
@@ -99,7 +90,7 @@ bool startsWithDesktop()
 
 void setStartsWithDesktop(bool on, const QString &program)
 {
-    QDir().mkpath(configHome() + QStringLiteral("/autostart"));
+    QDir().mkpath(XdgPaths::configHome() + QStringLiteral("/autostart"));
     QSaveFile file(autostartPath());
     if (!file.open(QIODevice::WriteOnly))
         return;

@@ -1,4 +1,4 @@
-#include "ProgramIcon.h"
+#include "host/ProgramIcon.h"
 
 #include <QPainter>
 #include <QPixmap>

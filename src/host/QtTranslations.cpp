@@ -1,6 +1,6 @@
-#include "QtTranslations.h"
+#include "host/QtTranslations.h"
 
-#include "LanguageChoice.h"
+#include "common/LanguageChoice.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>

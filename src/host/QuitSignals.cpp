@@ -1,4 +1,4 @@
-#include "QuitSignals.h"
+#include "host/QuitSignals.h"
 
 #include <sys/socket.h>
 #include <unistd.h>

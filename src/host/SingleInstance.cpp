@@ -1,4 +1,4 @@
-#include "SingleInstance.h"
+#include "host/SingleInstance.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,20 +1,20 @@
-#include "VLXmain.h"
+#include "host/VLXmain.h"
 
-#include "TimeFormat.h"
-
-#include <QLineEdit>
-
-#include "ErrorReport.h"
-#include "HostSetup.h"
-#include "ProgramIcon.h"
-#include "Registry.h"
-#include "SoundPlayer.h"
+#include "common/ErrorReport.h"
+#include "common/TimeFormat.h"
+#include "host/HostSetup.h"
+#include "host/ProgramIcon.h"
+#include "platform/Colors.h"
+#include "platform/Registry.h"
+#include "platform/SoundPlayer.h"
+#include "platform/Twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
@@ -23,40 +23,6 @@
 namespace {
 
 const QString Key = QStringLiteral("brindlework");
-
-double twipsX(int pixels)
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? pixels * 1440.0 / screen->logicalDotsPerInchX() : pixels * 15.0;
-}
-double twipsY(int pixels)
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? pixels * 1440.0 / screen->logicalDotsPerInchY() : pixels * 15.0;
-}
-double screenWidthTwips()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? twipsX(screen->geometry().width()) : 0;
-}
-double screenHeightTwips()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? twipsY(screen->geometry().height()) : 0;
-}
-int pixelsX(double twips)
-{
-    return int(std::lround(twips / twipsX(1)));
-}
-int pixelsY(double twips)
-{
-    return int(std::lround(twips / twipsY(1)));
-}
-
-QColor colourOf(int rgb)
-{
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
 
 int readInt(const QString &name, int fallback = 0)
 {
@@ -82,9 +48,10 @@ VLXmain::VLXmain(ComponentFactory createComponent, SoundPlayer &player, QString 
 {
     setObjectName(QStringLiteral("VLXmain"));
     setWindowIcon(ProgramIcon::icon());
-    setFixedSize(pixelsX(5115), pixelsY(1500));
+    setFixedSize(Twips::toPixelsX(5115), Twips::toPixelsY(1500));
     const auto place = [](QWidget &widget, double left, double top, double width, double height) {
-        widget.setGeometry(pixelsX(left), pixelsY(top), pixelsX(width), pixelsY(height));
+        widget.setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
+                           Twips::toPixelsY(height));
     };
     colourLabel_.setFlat(true);
     alarmFileLabel_.setFlat(true);
@@ -166,10 +133,10 @@ bool VLXmain::startUp(int language, const QString &hostTablePath)
         // A position saved on a larger or another screen arrangement is pulled
         // back where the calculator can be seen and touched.
         // Without a stored position (a store that cannot be read), the corner it docks to.
-        const OnScreen place = onScreenPosition(readInt(QStringLiteral("VLXi_left"), int(screenWidthTwips())),
-                                                readInt(QStringLiteral("VLXi_top"), int(screenHeightTwips())),
+        const OnScreen place = onScreenPosition(readInt(QStringLiteral("VLXi_left"), int(Twips::screenWidth())),
+                                                readInt(QStringLiteral("VLXi_top"), int(Twips::screenHeight())),
                                                 vlx.property("Width").toDouble(), vlx.property("Height").toDouble(),
-                                                screenWidthTwips(), screenHeightTwips());
+                                                Twips::screenWidth(), Twips::screenHeight());
         vlx.setProperty("Left", float(place.left));
         vlx.setProperty("Top", float(place.top));
         VLX_refresh();
@@ -199,7 +166,7 @@ void VLXmain::FormLanguageSetup()
 void VLXmain::RegInitiation()
 {
     try {
-        HostSetup::writeMissingDefaults(screenWidthTwips(), screenHeightTwips());
+        HostSetup::writeMissingDefaults(Twips::screenWidth(), Twips::screenHeight());
         const bool ticks[5] = {HostSetup::startsWithDesktop(), readInt(QStringLiteral("VLXi_zorder")) == -1,
                                readInt(QStringLiteral("VLXi_expandaserror")) == 1, readInt(QStringLiteral("VLXi_alarm")) == 1,
                                readInt(QStringLiteral("VLXi_clock")) == 1};
@@ -239,8 +206,8 @@ void VLXmain::RegInitiation()
 void VLXmain::applyColour(int rgb)
 {
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, colourOf(rgb));
-    palette.setColor(QPalette::Button, colourOf(rgb));
+    palette.setColor(QPalette::Window, Colors::fromRgbValue(float(rgb)));
+    palette.setColor(QPalette::Button, Colors::fromRgbValue(float(rgb)));
     setPalette(palette);
     setAutoFillBackground(true);
 }
@@ -280,7 +247,7 @@ void VLXmain::checkClicked(int number, bool ticked)
 
 void VLXmain::chooseColour()
 {
-    const QColor chosen = QColorDialog::getColor(colourOf(readInt(QStringLiteral("VLXi_color"), 65535)), this);
+    const QColor chosen = QColorDialog::getColor(Colors::fromRgbValue(float(readInt(QStringLiteral("VLXi_color"), 65535))), this);
     if (!chosen.isValid())
         return; // cancelled: nothing changes
     const int rgb = chosen.red() + 256 * chosen.green() + 65536 * chosen.blue();
@@ -446,8 +413,8 @@ void VLXmain::timerPositionTick()
         in.height = vlx.property("Height").toDouble();
         in.left = vlx.property("Left").toDouble();
         in.top = vlx.property("Top").toDouble();
-        in.screenWidth = screenWidthTwips();
-        in.screenHeight = screenHeightTwips();
+        in.screenWidth = Twips::screenWidth();
+        in.screenHeight = Twips::screenHeight();
         in.dragging = vlx.property("DraggingNow").toBool();
         const DockingMove move = dockingTick(in, docking_);
         if (move.top)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AlarmClock.h"
-#include "Docking.h"
-#include "InterfaceTexts.h"
-#include "Registry.h"
+#include "host/AlarmClock.h"
+#include "host/Docking.h"
+#include "common/InterfaceTexts.h"
+#include "platform/Registry.h"
 
 #include <QCheckBox>
 #include <QPointer>

@@ -1,15 +1,15 @@
 // VLX: the calculator docked at the screen edge, with its settings window, tray
 // icon, alarm clock and half-hour chime.
-#include "ComponentFactory.h"
-#include "ErrorReport.h"
-#include "ErrorReportBox.h"
-#include "LanguageChoice.h"
-#include "QtTranslations.h"
-#include "QuitSignals.h"
-#include "Registry.h"
-#include "SingleInstance.h"
-#include "SoundPlayer.h"
-#include "VLXmain.h"
+#include "component/ComponentFactory.h"
+#include "common/ErrorReport.h"
+#include "common/ErrorReportBox.h"
+#include "common/LanguageChoice.h"
+#include "host/QtTranslations.h"
+#include "host/QuitSignals.h"
+#include "platform/Registry.h"
+#include "host/SingleInstance.h"
+#include "platform/SoundPlayer.h"
+#include "host/VLXmain.h"
 
 #include <QApplication>
 #include <QSessionManager>

@@ -1,6 +1,6 @@
-#include "CalcOptions.h"
-#include "CalcSession.h"
-#include "HistoryRecordFile.h"
+#include "cli/CalcOptions.h"
+#include "cli/CalcSession.h"
+#include "history/HistoryRecordFile.h"
 
 #include "QtPrinting.h"
 

@@ -1,6 +1,6 @@
-#include "InterfaceTexts.h"
-#include "LanguageChoice.h"
-#include "TimeFormat.h"
+#include "common/InterfaceTexts.h"
+#include "common/LanguageChoice.h"
+#include "common/TimeFormat.h"
 
 #include "QtPrinting.h"
 

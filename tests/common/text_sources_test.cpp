@@ -1,9 +1,9 @@
 // Checks over the text table sources and the code that looks texts up: every
 // index in use has its Simplified Chinese and English text, and each index
 // stands for one built-in Traditional Chinese text only.
-#include "BuiltinLibrary.h"
-#include "TextSource.h"
-#include "TextTable.h"
+#include "engine/BuiltinLibrary.h"
+#include "common/TextSource.h"
+#include "common/TextTable.h"
 
 #include "QtPrinting.h"
 

@@ -1,6 +1,6 @@
-#include "ErrorReport.h"
-#include "InterfaceTexts.h"
-#include "TextTable.h"
+#include "common/ErrorReport.h"
+#include "common/InterfaceTexts.h"
+#include "common/TextTable.h"
 
 #include "QtPrinting.h"
 

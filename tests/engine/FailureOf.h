@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScriptFailure.h"
+#include "engine/ScriptFailure.h"
 
 #include <QString>
 

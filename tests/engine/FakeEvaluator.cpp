@@ -1,8 +1,8 @@
 // An evaluator that misbehaves on purpose, chosen by VLX_FAKE_EVALUATOR_MODE: the
 // calculator must turn each misbehaviour into a failure of one request.
 
-#include "EvaluatorProtocol.h"
-#include "FrameChannel.h"
+#include "engine/EvaluatorProtocol.h"
+#include "engine/FrameChannel.h"
 
 #include <QByteArray>
 

@@ -3,7 +3,7 @@
 // reference for the differential test in translation_test.cpp.
 #include "ReferenceTranslation.h"
 
-#include "EngineeringSymbols.h"
+#include "engine/EngineeringSymbols.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "EvaluatorClient.h"
+#include "engine/EvaluatorClient.h"
 #include "FailureOf.h"
-#include "ScriptFailure.h"
+#include "engine/ScriptFailure.h"
 
 #include "QtPrinting.h"
 

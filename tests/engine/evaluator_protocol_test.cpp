@@ -1,4 +1,4 @@
-#include "EvaluatorProtocol.h"
+#include "engine/EvaluatorProtocol.h"
 
 #include "QtPrinting.h"
 

@@ -1,4 +1,4 @@
-#include "ResultFormatter.h"
+#include "engine/ResultFormatter.h"
 
 #include "QtPrinting.h"
 

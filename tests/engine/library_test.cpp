@@ -1,9 +1,9 @@
-#include "BuiltinLibrary.h"
-#include "CalculatorEngine.h"
+#include "engine/BuiltinLibrary.h"
+#include "engine/CalculatorEngine.h"
 #include "LibraryLoadedOneByOne.h"
-#include "LibraryLoader.h"
-#include "ScriptEngine.h"
-#include "ScriptValues.h"
+#include "evaluator/LibraryLoader.h"
+#include "evaluator/ScriptEngine.h"
+#include "evaluator/ScriptValues.h"
 
 #include "QtPrinting.h"
 

@@ -1,6 +1,6 @@
 #include "FailureOf.h"
-#include "MyVlxFacade.h"
-#include "ScriptEngine.h"
+#include "evaluator/MyVlxFacade.h"
+#include "evaluator/ScriptEngine.h"
 
 #include "QtPrinting.h"
 

@@ -1,4 +1,4 @@
-#include "InputTranslation.h"
+#include "engine/InputTranslation.h"
 #include "ReferenceTranslation.h"
 
 #include "QtPrinting.h"

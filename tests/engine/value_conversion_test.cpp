@@ -1,7 +1,7 @@
-#include "CalculatorEngine.h"
-#include "ScriptEngine.h"
-#include "ScriptValues.h"
-#include "ValueConversion.h"
+#include "engine/CalculatorEngine.h"
+#include "evaluator/ScriptEngine.h"
+#include "evaluator/ScriptValues.h"
+#include "engine/ValueConversion.h"
 
 #include "ExactDoubles.h"
 #include "QtPrinting.h"

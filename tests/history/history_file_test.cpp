@@ -1,5 +1,5 @@
-#include "CodePage.h"
-#include "HistoryRecordFile.h"
+#include "common/CodePage.h"
+#include "history/HistoryRecordFile.h"
 
 #include "QtPrinting.h"
 

@@ -1,5 +1,5 @@
-#include "InterfaceTexts.h"
-#include "PopupMenu.h"
+#include "common/InterfaceTexts.h"
+#include "history/PopupMenu.h"
 
 #include "QtPrinting.h"
 

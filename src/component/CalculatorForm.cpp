@@ -1,0 +1,773 @@
+#include "component/CalculatorForm.h"
+
+#include "platform/Colors.h"
+#include "component/Dialogs.h"
+#include "common/ErrorReport.h"
+#include "platform/Registry.h"
+#include "platform/SoundPlayer.h"
+#include "platform/Twips.h"
+#include "component/VLX_Class.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QStyle>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QRegion>
+
+namespace {
+
+constexpr int AnimationStep = 1500; // twips per tick
+constexpr int AnimationInterval = 50; // ms
+
+// Starts `timer` with `interval` unless it already runs with it: a running
+// timer keeps its count. (QTimer::setInterval would restart it.)
+void enable(QTimer &timer, int interval)
+{
+    if (interval <= 0) {
+        timer.stop();
+        return;
+    }
+    if (!timer.isActive() || timer.interval() != interval)
+        timer.start(interval);
+}
+
+void restart(QTimer &timer)
+{
+    timer.stop();
+    if (timer.interval() > 0)
+        timer.start();
+}
+
+} // namespace
+
+std::pair<int, int> virtualKey(const QKeyEvent &event)
+{
+    int shift = 0;
+    if (event.modifiers() & Qt::ShiftModifier)
+        shift |= 1;
+    if (event.modifiers() & Qt::ControlModifier)
+        shift |= 2;
+    if (event.modifiers() & Qt::AltModifier)
+        shift |= 4;
+    const int key = event.key();
+    const bool keypad = event.modifiers() & Qt::KeypadModifier;
+    if (keypad) {
+        switch (key) {
+        case Qt::Key_Asterisk: return {106, shift};
+        case Qt::Key_Plus: return {107, shift};
+        case Qt::Key_Minus: return {109, shift};
+        case Qt::Key_Period: case Qt::Key_Comma: return {110, shift};
+        case Qt::Key_Slash: return {111, shift};
+        case Qt::Key_Enter: return {13, shift};
+        default:
+            if (key >= Qt::Key_0 && key <= Qt::Key_9)
+                return {96 + key - Qt::Key_0, shift};
+        }
+    }
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return {key, shift};
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return {key, shift};
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return {112 + key - Qt::Key_F1, shift};
+    // Shifted digits and signs arrive as their characters; give the key's code.
+    static const std::pair<int, int> shiftedDigits[] = {
+        {Qt::Key_Exclam, '1'}, {Qt::Key_At, '2'}, {Qt::Key_NumberSign, '3'}, {Qt::Key_Dollar, '4'},
+        {Qt::Key_Percent, '5'}, {Qt::Key_AsciiCircum, '6'}, {Qt::Key_Ampersand, '7'}, {Qt::Key_Asterisk, '8'},
+        {Qt::Key_ParenLeft, '9'}, {Qt::Key_ParenRight, '0'}, {Qt::Key_Plus, 187}, {Qt::Key_Underscore, 189},
+        {Qt::Key_Question, 191}};
+    for (const auto &[qtKey, code] : shiftedDigits) {
+        if (key == qtKey)
+            return {code, shift};
+    }
+    switch (key) {
+    case Qt::Key_Return: case Qt::Key_Enter: return {13, shift};
+    case Qt::Key_Escape: return {27, shift};
+    case Qt::Key_Backspace: return {8, shift};
+    case Qt::Key_Tab: return {9, shift};
+    case Qt::Key_Shift: return {16, shift};
+    case Qt::Key_Control: return {17, shift};
+    case Qt::Key_Alt: return {18, shift};
+    case Qt::Key_Space: return {32, shift};
+    case Qt::Key_PageUp: return {33, shift};
+    case Qt::Key_PageDown: return {34, shift};
+    case Qt::Key_End: return {35, shift};
+    case Qt::Key_Home: return {36, shift};
+    case Qt::Key_Left: return {37, shift};
+    case Qt::Key_Up: return {38, shift};
+    case Qt::Key_Right: return {39, shift};
+    case Qt::Key_Down: return {40, shift};
+    case Qt::Key_Insert: return {45, shift};
+    case Qt::Key_Delete: return {46, shift};
+    case Qt::Key_ScrollLock: return {145, shift};
+    case Qt::Key_Semicolon: case Qt::Key_Colon: return {186, shift};
+    case Qt::Key_Equal: return {187, shift};
+    case Qt::Key_Comma: case Qt::Key_Less: return {188, shift};
+    case Qt::Key_Minus: return {189, shift};
+    case Qt::Key_Period: case Qt::Key_Greater: return {190, shift};
+    case Qt::Key_Slash: return {191, shift};
+    case Qt::Key_QuoteLeft: case Qt::Key_AsciiTilde: return {192, shift};
+    case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: return {219, shift};
+    case Qt::Key_Backslash: case Qt::Key_Bar: return {220, shift};
+    case Qt::Key_BracketRight: case Qt::Key_BraceRight: return {221, shift};
+    case Qt::Key_Apostrophe: case Qt::Key_QuoteDbl: return {222, shift};
+    default: return {0, shift};
+    }
+}
+
+void InputLine::keyReleaseEvent(QKeyEvent *event)
+{
+    emit keyUpReceived(event);
+    QLineEdit::keyReleaseEvent(event);
+}
+
+void InputLine::keyPressEvent(QKeyEvent *event)
+{
+    bool consumed = false;
+    emit keyDownReceived(event, &consumed);
+    if (!consumed)
+        QLineEdit::keyPressEvent(event);
+}
+
+CalculatorForm::CalculatorForm(VLX_Class &ori, CalculatorCore &core, ComponentSettings &settings,
+                               SoundPlayer &player, Dialogs &dialogs)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
+    , ori_(ori)
+    , core_(core)
+    , settings_(settings)
+    , player_(player)
+    , dialogs_(dialogs)
+    , label_(this)
+    , text_(this)
+    , list_(this)
+{
+    setObjectName(QStringLiteral("frm_cal"));
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    // Qt shows tool tips only in the active window; without a window manager
+    // this window is rarely the active one, and the tips are the only help its
+    // mode label and catalogue rows give.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    setMouseTracking(true);
+    label_.setObjectName(QStringLiteral("Label1"));
+    label_.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label_.setAutoFillBackground(true);
+    label_.setMouseTracking(true);
+    label_.installEventFilter(this);
+    text_.setObjectName(QStringLiteral("Text1"));
+    text_.setFrame(false);
+    list_.setObjectName(QStringLiteral("ListView1"));
+    list_.setModel(&core_.history());
+    list_.setSelectionModel(core_.history().selection());
+    list_.setRootIsDecorated(false);
+    list_.setHeaderHidden(true);
+    list_.setUniformRowHeights(true);
+    list_.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_.hideColumn(HistoryModel::CategoryColumn);
+    // The content column takes what the labels leave of the visible width, so
+    // that no click on a row scrolls the list sideways.
+    list_.header()->setStretchLastSection(true);
+    list_.header()->setMinimumSectionSize(0);
+
+    for (QTimer *timer : {&TimerSharpOut, &TimerSharpBackAuto, &TimerExpand, &Timer_autoretract})
+        timer->setParent(this);
+    TimerSharpBackAuto.setInterval(settings_.form_sharpbacktime);
+    Timer_autoretract.setInterval(settings_.form_retracttime);
+    connect(&TimerSharpOut, &QTimer::timeout, this, &CalculatorForm::timerSharpOutTick);
+    connect(&TimerSharpBackAuto, &QTimer::timeout, this, &CalculatorForm::timerSharpBackAutoTick);
+    connect(&TimerExpand, &QTimer::timeout, this, &CalculatorForm::timerExpandTick);
+    connect(&Timer_autoretract, &QTimer::timeout, this, &CalculatorForm::timerAutoretractTick);
+
+    connect(&text_, &InputLine::keyDownReceived, this, &CalculatorForm::onKeyDown);
+    connect(&text_, &InputLine::keyUpReceived, this, [this](QKeyEvent *event) {
+        const auto [keyCode, shift] = virtualKey(*event);
+        core_.keyUp(keyCode, shift);
+    });
+    connect(&text_, &QLineEdit::textChanged, this, [this] { text1_font_style_control(); });
+    text_.setContextMenuPolicy(Qt::NoContextMenu); // the right button pastes
+    text_.setMouseTracking(true);
+    listViewport_ = list_.viewport();
+    listViewport_->setMouseTracking(true);
+    listViewport_->installEventFilter(this);
+    list_.installEventFilter(this);
+    connect(&list_, &QTreeView::clicked, this, &CalculatorForm::listItemClicked);
+    // Turns just outside the window reach other programs' windows; Qt brings
+    // those over the calculator and its pane itself.
+    connect(&screenWheel_, &ScreenWheel::turned, this, [this](int delta, QPoint globalPixels) {
+        if (!QApplication::widgetAt(globalPixels))
+            wheelTurned(delta, globalPixels);
+    });
+    tripleClickTimer_.setParent(this);
+    tripleClickTimer_.setSingleShot(true);
+    connect(&tripleClickTimer_, &QTimer::timeout, this, [this] { tripleClickArmed_ = false; });
+    connect(&text_, &QLineEdit::textEdited, this,
+            [this](const QString &text) { core_.setInput(text, text_.cursorPosition()); });
+    connect(&core_, &CalculatorCore::inputChanged, this, &CalculatorForm::showCore);
+    connect(&core_, &CalculatorCore::modeLabelChanged, this, [this] { label_.setText(core_.modeLabel()); });
+    connect(&core_.history(), &HistoryModel::scrollToRequested, this, [this](int position) {
+        list_.scrollTo(core_.history().index(position - 1, 0));
+    });
+    text_.installEventFilter(this);
+    core_.setWindow(this);
+
+    rect_ = QRectF(settings_.form_left, settings_.form_top, settings_.form_width_min, settings_.form_height_min);
+    label_.setText(core_.modeLabel());
+    showCore();
+}
+
+CalculatorForm::~CalculatorForm()
+{
+    // The controls go before this object: no more of their events may reach it.
+    for (QObject *watched : {static_cast<QObject *>(&label_), static_cast<QObject *>(&text_),
+                             static_cast<QObject *>(&list_), static_cast<QObject *>(listViewport_)})
+        if (watched)
+            watched->removeEventFilter(this);
+    core_.setWindow(nullptr);
+}
+
+template<typename Step>
+void CalculatorForm::guarded(const char *procedure, Step step)
+{
+    try {
+        step();
+    } catch (const std::exception &failure) {
+        reportFailure(procedure, failure);
+    }
+}
+
+void CalculatorForm::reportFailure(const char *procedure, const std::exception &failure)
+{
+    ErrorReport::report(QStringLiteral("frm_cal:") + QLatin1String(procedure), QString::fromUtf8(failure.what()));
+}
+
+void CalculatorForm::setRectTwips(const QRectF &rect)
+{
+    rect_ = rect;
+    applyGeometry();
+}
+
+void CalculatorForm::moveTwips(double left, double top)
+{
+    rect_.moveTo(left, top);
+    applyGeometry();
+}
+
+void CalculatorForm::resizeTwips(double width, double height)
+{
+    rect_.setSize({width, height});
+    applyGeometry();
+}
+
+void CalculatorForm::applyGeometry()
+{
+    setGeometry(Twips::toPixels(rect_.left(), rect_.top(), rect_.width(), rect_.height()));
+    guideLines();
+    updateMask();
+}
+
+void CalculatorForm::showCore()
+{
+    if (text_.text() != core_.inputText())
+        text_.setText(core_.inputText());
+    if (text_.cursorPosition() != core_.caret())
+        text_.setCursorPosition(core_.caret());
+}
+
+void CalculatorForm::onKeyDown(QKeyEvent *event, bool *consumed)
+{
+    const auto [keyCode, shift] = virtualKey(*event);
+    core_.setInput(text_.text(), text_.cursorPosition());
+    const bool hotKey = core_.keyDown(keyCode, shift);
+    showCore();
+    // Enter belongs to the calculator, Escape has emptied the line already, and
+    // neither a hot key nor an Alt chord types a character.
+    *consumed = hotKey || keyCode == CalculatorCore::KeyEnter || keyCode == CalculatorCore::KeyEscape
+        || (shift & CalculatorCore::AltModifier);
+}
+
+void CalculatorForm::layOut()
+{
+    const ComponentSettings &s = settings_;
+    const double margin = s.form_margin;
+    setPalette(QPalette(Colors::fromRgbValue(s.form_backcolor)));
+    rect_ = QRectF(s.form_left, s.form_top, isSharpoutnow ? s.form_width_max : s.form_width_min,
+                   isExpandnow ? s.form_height_max : s.form_height_min);
+
+    labelRect_ = QRectF(margin + 5, margin + 45, s.label_width, s.label_height);
+    label_.setFont(Colors::font(s.label_font, s.label_fontsize, s.label_fontbold, s.label_fontitalic));
+    QPalette labelPalette = label_.palette();
+    labelPalette.setColor(QPalette::WindowText, Colors::fromRgbValue(s.label_forecolor));
+    labelPalette.setColor(QPalette::Window, Colors::fromRgbValue(s.form_backcolor));
+    label_.setPalette(labelPalette);
+
+    const QString &line = core_.inputText();
+    const bool report = line.contains(QStringLiteral("quit :")) || line.contains(QStringLiteral("start :"))
+        || (!line.isEmpty() && line.startsWith(u'#') && line.endsWith(u'#'));
+    textRect_ = QRectF(labelRect_.left() + labelRect_.width() + margin + 15, margin,
+                       s.form_width_max - labelRect_.left() - labelRect_.width() - 3 * margin, labelRect_.height() + 10);
+    text_.setFont(report ? Colors::font(QStringLiteral("Arial"), 9, false, false)
+                         : Colors::font(s.text_font, s.text_fontsize, s.text_fontbold, s.text_fontitalic));
+    applyInputColours(false);
+
+    if (s.form_sharpout && s.form_visible && !isSharpoutnow)
+        SharpOut();
+    if (s.form_expand && s.form_visible && !isExpandnow)
+        ExpandList();
+
+    QPalette listPalette = list_.palette();
+    listPalette.setColor(QPalette::Text, Colors::fromRgbValue(s.text_forecolor_notusing));
+    listPalette.setColor(QPalette::Base, Colors::fromRgbValue(s.text_backcolor_notusing));
+    list_.setPalette(listPalette);
+    const double listTop = textRect_.top() + textRect_.height() + margin + 15;
+    const double h = rect_.height() - margin - labelRect_.height() - 5 * margin;
+    listRect_ = QRectF(labelRect_.left(), listTop, s.form_width_max - 3 * margin,
+                       h > 0 ? h : listRect_.height());
+
+    label_.setGeometry(Twips::toPixels(labelRect_.left(), labelRect_.top(), labelRect_.width(), labelRect_.height()));
+    text_.setGeometry(Twips::toPixels(textRect_.left(), textRect_.top(), textRect_.width(), textRect_.height()));
+    list_.setGeometry(Twips::toPixels(listRect_.left(), listRect_.top(), listRect_.width(), listRect_.height()));
+    list_.setColumnWidth(HistoryModel::LabelColumn, labelColumnPixels());
+    applyGeometry();
+}
+
+void CalculatorForm::applyInputColours(bool focused)
+{
+    QPalette palette = text_.palette();
+    palette.setColor(QPalette::Text, Colors::fromRgbValue(focused ? settings_.text_forecolor_using
+                                                                  : settings_.text_forecolor_notusing));
+    palette.setColor(QPalette::Base, Colors::fromRgbValue(focused ? settings_.text_backcolor_using
+                                                                  : settings_.text_backcolor_notusing));
+    text_.setPalette(palette);
+}
+
+void CalculatorForm::guideLines()
+{
+    const double margin = settings_.form_margin;
+    const double y = textRect_.top() + textRect_.height() + 10;
+    const double x1 = textRect_.left() + margin;
+    line1_ = QLineF(x1, y, x1 + 750, y);
+    const double x2 = textRect_.left() + textRect_.width() - margin - 10;
+    line2_ = QLineF(x2, y, x2 - 750, y);
+    update();
+}
+
+void CalculatorForm::updateMask()
+{
+    // Only the controls and the guide lines belong to the window: elsewhere both
+    // the picture and the pointer pass through to the pane below.
+    QRegion region;
+    for (const QRectF &control : {labelRect_, textRect_, listRect_})
+        region += Twips::toPixels(control.left(), control.top(), control.width(), control.height());
+    for (const QLineF &line : {line1_, line2_}) {
+        const double left = std::min(line.x1(), line.x2());
+        region += QRect(Twips::toPixelsX(left), Twips::toPixelsY(line.y1()) - 1,
+                        Twips::toPixelsX(std::abs(line.dx())), 3);
+    }
+    setMask(region);
+}
+
+void CalculatorForm::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(QPen(Colors::fromRgbValue(settings_.label_forecolor), 1));
+    for (const QLineF &line : {line1_, line2_})
+        painter.drawLine(Twips::toPixelsX(line.x1()), Twips::toPixelsY(line.y1()), Twips::toPixelsX(line.x2()),
+                         Twips::toPixelsY(line.y2()));
+}
+
+void CalculatorForm::text1_font_style_control()
+{
+    const QString text = text_.text();
+    const bool wide = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 128; });
+    QFont font = text_.font();
+    font.setPointSize(wide ? 9 : settings_.text_fontsize);
+    font.setBold(wide ? false : settings_.text_fontbold);
+    text_.setFont(font);
+}
+
+bool CalculatorForm::pointerInside() const
+{
+    const QPoint pointer = QCursor::pos();
+    const double x = pointer.x() * Twips::perPixelX();
+    const double y = pointer.y() * Twips::perPixelY();
+    return rect_.left() < x && x < rect_.left() + rect_.width() && rect_.top() < y && y < rect_.top() + rect_.height();
+}
+
+void CalculatorForm::SharpOut()
+{
+    guarded("SharpOut", [this] {
+        if (core_.settings.ifsound && rect_.width() == settings_.form_width_min)
+            player_.play(settings_.sound_path[int(Sound::Sharpout) - 1]);
+        // The first slide-out ever shows the about box; an unreadable store says
+        // nothing about that, and the box must not greet the user at every start.
+        if (!basRegistry::equalsNumber(basRegistry::ReadValue(QStringLiteral("brindlework"),
+                                                              QStringLiteral("VLX_everused")), 1)
+            && !basRegistry::storeProblem()) {
+            basRegistry::WriteValue(QStringLiteral("brindlework"), QStringLiteral("VLX_everused"), 1);
+            showAbout();
+        }
+        slidingOut = true;
+        enable(TimerSharpOut, AnimationInterval);
+        core_.takeOverAngleMode();
+    });
+}
+
+void CalculatorForm::sharpback()
+{
+    guarded("sharpback", [this] {
+        if (core_.settings.ifsound && rect_.width() == settings_.form_width_max)
+            player_.play(settings_.sound_path[int(Sound::Sharpout) - 1]);
+        if (rect_.height() == settings_.form_height_min) {
+            slidingOut = false;
+            enable(TimerSharpOut, AnimationInterval);
+        }
+        core_.setModeLabel(QStringLiteral("VX"));
+    });
+}
+
+void CalculatorForm::ExpandList()
+{
+    guarded("ExpandList", [this] {
+        if (core_.settings.ifsound)
+            player_.play(settings_.sound_path[int(Sound::Expand) - 1]);
+        if (rect_.width() != settings_.form_width_max)
+            return;
+        expandingList = true;
+        enable(TimerExpand, AnimationInterval);
+    });
+}
+
+void CalculatorForm::retractlist()
+{
+    guarded("expandlist", [this] {
+        if (rect_.height() == settings_.form_height_max && core_.settings.ifsound)
+            player_.play(settings_.sound_path[int(Sound::Expand) - 1]);
+        expandingList = false;
+        enable(TimerExpand, AnimationInterval);
+    });
+}
+
+void CalculatorForm::standby()
+{
+    retractlist();
+    while (rect_.height() != settings_.form_height_min && TimerExpand.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, AnimationInterval);
+    sharpback();
+}
+
+void CalculatorForm::timerSharpOutTick()
+{
+    guarded("TimerSharpOut_Timer", [this] {
+        if (slidingOut) {
+            if (rect_.width() + AnimationStep >= settings_.form_width_max) {
+                rect_.setWidth(settings_.form_width_max);
+                isSharpoutnow = true;
+                ori_.RefreshBackground();
+                if (pointerInside()) {
+                    TimerSharpBackAuto.stop();
+                } else {
+                    enable(TimerSharpBackAuto, settings_.form_sharpbacktime);
+                    sharpBackArmed = true;
+                }
+                text1_font_style_control();
+            } else {
+                rect_.setWidth(rect_.width() + AnimationStep);
+                ori_.RefreshBackground();
+            }
+            return;
+        }
+        if (rect_.width() - AnimationStep <= settings_.form_width_min) {
+            rect_.setWidth(settings_.form_width_min);
+            isSharpoutnow = false;
+            ori_.RefreshBackground();
+            TimerSharpOut.stop();
+            sharpBackArmed = false;
+            text1_font_style_control();
+        } else {
+            rect_.setWidth(rect_.width() - AnimationStep);
+            ori_.RefreshBackground();
+        }
+    });
+}
+
+void CalculatorForm::timerSharpBackAutoTick()
+{
+    guarded("Timer_autoretract_Timer", [this] {
+        if (rect_.height() == settings_.form_height_max)
+            return;
+        TimerSharpOut.stop();
+        sharpback();
+        TimerSharpBackAuto.stop();
+    });
+}
+
+void CalculatorForm::timerExpandTick()
+{
+    guarded("TimerExpand_Timer", [this] {
+        const double margin = settings_.form_margin;
+        if (settings_.form_width_max > rect_.width())
+            rect_.setHeight(settings_.label_height + 4 * margin);
+        const auto fitList = [this, margin](double extra) {
+            const double room = rect_.height() - listRect_.top() - margin - 20;
+            if (room > 0) {
+                listRect_.setHeight(rect_.height() - listRect_.top() - extra);
+                list_.setGeometry(
+                    Twips::toPixels(listRect_.left(), listRect_.top(), listRect_.width(), listRect_.height()));
+            }
+        };
+        if (expandingList) {
+            if (rect_.height() + AnimationStep >= settings_.form_height_max) {
+                rect_.setHeight(settings_.form_height_max);
+                isExpandnow = true;
+                ori_.RefreshBackground();
+                listRect_.setHeight(rect_.height() - listRect_.top() - 2 * margin);
+                list_.setGeometry(
+                    Twips::toPixels(listRect_.left(), listRect_.top(), listRect_.width(), listRect_.height()));
+                updateMask();
+                if (!pointerInside()) {
+                    enable(Timer_autoretract, settings_.form_retracttime);
+                }
+            } else {
+                rect_.setHeight(rect_.height() + AnimationStep);
+                ori_.RefreshBackground();
+                fitList(margin + 20);
+            }
+            return;
+        }
+        if (rect_.height() - AnimationStep <= settings_.form_height_min) {
+            rect_.setHeight(settings_.form_height_min);
+            isExpandnow = false;
+            ori_.RefreshBackground();
+            TimerExpand.stop();
+        } else {
+            rect_.setHeight(rect_.height() - AnimationStep);
+            ori_.RefreshBackground();
+            fitList(2 * margin);
+        }
+    });
+}
+
+void CalculatorForm::timerAutoretractTick()
+{
+    guarded("Timer_autoretract_Timer", [this] {
+        if (force_Timer_autoretract_stop)
+            return;
+        if (settings_.form_width_max > rect_.width())
+            rect_.setHeight(settings_.label_height + 4 * settings_.form_margin);
+        TimerExpand.stop();
+        retractlist();
+        Timer_autoretract.stop();
+    });
+}
+
+
+int CalculatorForm::labelColumnPixels() const
+{
+    // 500 twips fit the two Chinese characters of a label; the labels of another
+    // language get the width of the widest of them.
+    const QFontMetrics metrics(list_.font());
+    int widest = 0;
+    for (const QString &label : core_.rowLabels())
+        widest = std::max(widest, metrics.horizontalAdvance(label));
+    const int padding = 2 * (list_.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list_) + 1) + 2;
+    return std::max(Twips::toPixelsX(500), widest + padding);
+}
+
+void CalculatorForm::mouseReleaseEvent(QMouseEvent *event)
+{
+    settings_.form_dragging = false; // wherever the pointer is now
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CalculatorForm::mouseMoveEvent(QMouseEvent *event)
+{
+    guarded("Form_MouseMove", [this, event] {
+        const double x = event->position().x() * Twips::perPixelX();
+        const double y = event->position().y() * Twips::perPixelY();
+        if ((event->buttons() & Qt::LeftButton) && settings_.form_movable) {
+            settings_.form_dragging = true;
+            ori_.setLeft(float(rect_.left() + x - grab_.x()));
+            ori_.setTop(float(rect_.top() + y - grab_.y()));
+            ori_.RefreshBackground();
+        } else {
+            settings_.form_dragging = false;
+        }
+        const double zoneBottom = 6 * settings_.form_margin + settings_.label_height;
+        if (isSharpoutnow && line1_.x1() < x && x < line1_.x2() && y < zoneBottom)
+            ExpandList();
+        if (settings_.label_height < y && y < zoneBottom && line2_.x2() < x && x < line2_.x1()) {
+            force_Timer_autoretract_stop = false;
+            retractlist();
+        }
+        if (!isSharpoutnow)
+            SharpOut();
+        else
+            restart(TimerSharpBackAuto);
+    });
+}
+
+void CalculatorForm::playSound(Sound sound)
+{
+    player_.play(settings_.sound_path[int(sound) - 1]);
+}
+
+void CalculatorForm::keyActivity()
+{
+    if (rect_.width() != settings_.form_width_min) {
+        restart(TimerSharpBackAuto);
+        if (sharpBackArmed)
+            restart(Timer_autoretract);
+    } else {
+        SharpOut();
+    }
+}
+
+void CalculatorForm::updateInputFont()
+{
+    showCore();
+    text1_font_style_control();
+}
+
+void CalculatorForm::lockOut()
+{
+    savedSharpBackInterval_ = qint16(TimerSharpBackAuto.interval());
+    TimerSharpOut.stop();
+    TimerSharpOut.setInterval(0);
+    TimerSharpBackAuto.stop();
+    TimerSharpBackAuto.setInterval(0);
+}
+
+void CalculatorForm::unlockOut()
+{
+    TimerSharpBackAuto.setInterval(savedSharpBackInterval_);
+    enable(TimerSharpBackAuto, savedSharpBackInterval_);
+}
+
+void CalculatorForm::lockList()
+{
+    ExpandList();
+    force_Timer_autoretract_stop = true;
+    savedRetractTime_ = qint16(Timer_autoretract.interval());
+}
+
+void CalculatorForm::unlockList()
+{
+    force_Timer_autoretract_stop = false;
+    Timer_autoretract.setInterval(savedRetractTime_);
+    if (savedRetractTime_ <= 0)
+        Timer_autoretract.stop();
+}
+
+void CalculatorForm::widen(WidthShare share, int twips)
+{
+    settings_.form_left = float(rect_.left());
+    settings_.form_top = float(rect_.top());
+    const double screen = Twips::screenWidth();
+    switch (share) {
+    case WidthShare::Fixed: settings_.form_width_max = float(twips); break;
+    case WidthShare::QuarterScreen: settings_.form_width_max = float(int(screen / 4)); break;
+    case WidthShare::ThirdScreen: settings_.form_width_max = float(int(screen / 3)); break;
+    case WidthShare::HalfScreen: settings_.form_width_max = float(int(screen / 2)); break;
+    case WidthShare::FullScreen:
+        settings_.form_left = 0;
+        moveTwips(0, rect_.top());
+        settings_.form_width_max = float(screen - 600);
+        break;
+    }
+    ori_.Refresh();
+    SharpOut();
+}
+
+void CalculatorForm::deactivate()
+{
+    // The form is inside its own key handler now; it goes once that has returned.
+    QMetaObject::invokeMethod(&ori_, "DeactivateVLX", Qt::QueuedConnection);
+}
+
+bool CalculatorForm::askYesNo(const QString &question)
+{
+    return dialogs_.question(core_.software_title, question);
+}
+
+void CalculatorForm::showAbout()
+{
+    guarded("poplvw_Click", [this] {
+        retractlist();
+        ori_.setVisible(false);
+        const InterfaceTexts &texts = core_.texts();
+        const QString &title = core_.software_title;
+        QStringList lines;
+        if (texts.language() == LanguageChoice::TraditionalChinese) {
+            lines = QStringList{
+                title + QStringLiteral("是一可程式、可繪圖、算式表示式之工程計算模組，超越眾多工程型計算器。"),
+                QStringLiteral("本計算模組以 JavaScript 為運算核心，並重新修改其數學運算功能。"),
+                QStringLiteral("啟動本模組後將自動判別語系，您不必特別設定。(目前支援繁體中文、簡體中文與英文)"),
+                QString(),
+                QStringLiteral("本模組新增了多項數學函數、科學常數，亦可自行編寫程式以進行高複雜度運算。"),
+                QStringLiteral("包括省略乘號的習慣，您不用特別改變算式書寫順序，用一般數學慣用的算式書寫方式進行輸入即可。"),
+                QStringLiteral("另外亦補足了 JavaScript 缺少冪次符號「^」、階乘符號「!」、百分符號「%」的缺憾。"),
+                QStringLiteral("各項函數名稱皆以數學慣用表示方式呈現，您亦可直接於計算區自行定義常數與函數。"),
+                QStringLiteral("計算區內鍵入「commands」、「functions」、「constants」可取得指令、函數與常數清單。"),
+                QString(),
+                QStringLiteral("請注意:不論任何數值計算工具，計算結果皆會有誤差。"),
+                QStringLiteral("實際結果因您本身具備的 JavaScript 版本不同而有所差距。"),
+                QStringLiteral("計算後請以解析解判斷答案合理性，運算能力極限請參閱 ECMA-262 規範。"),
+                QString(),
+                QStringLiteral("是否造訪「Brindlework」官方網站，取得更多操作說明?")};
+        } else {
+            const bool simplified = texts.language() == LanguageChoice::SimplifiedChinese;
+            // 0 stands for an empty line.
+            const std::vector<int> order = simplified
+                ? std::vector<int>{86, 87, 0, 88, 89, 90, 91, 92, 0, 93, 94, 95, 0, 96}
+                : std::vector<int>{86, 87, 88, 0, 89, 90, 91, 0, 93, 95, 96, 0, 97};
+            const auto text = [&](int index) {
+                return simplified ? texts.table().gbText(index) : texts.table().engText(index);
+            };
+            lines << title + text(85);
+            for (const int index : order)
+                lines << (index == 0 ? QString() : text(index));
+        }
+        if (dialogs_.question(title, lines.join(u'\n')))
+            openManual(settings_.software_url);
+        ori_.setVisible(true);
+    });
+}
+
+void CalculatorForm::openManual(const QString &webAddress)
+{
+    // The manual installed with the program; without one, the web page.
+    const QString &manual = settings_.manual_path;
+    const QUrl url = manual.isEmpty() ? QUrl(webAddress) : QUrl::fromLocalFile(manual);
+    if (url.isEmpty() || dialogs_.openUrl(url))
+        return;
+    const InterfaceTexts &texts = core_.texts();
+    dialogs_.inform(QStringLiteral("VLX"),
+                    manual.isEmpty()
+                        ? texts.localized(209, u"沒有程式能開啟網頁，請以網頁瀏覽器開啟此網址：") + webAddress
+                        : texts.localized(208, u"沒有程式能開啟操作手冊，請以網頁瀏覽器開啟此檔案：") + manual);
+}
+
+void CalculatorForm::expandListForBrowsing()
+{
+    ExpandList();
+    restart(Timer_autoretract);
+}
+
+void CalculatorForm::focusInput()
+{
+    takeFocus(text_);
+}
+
+void CalculatorForm::takeFocus(QWidget &widget)
+{
+    if (!isActiveWindow()) {
+        if (settings_.form_zorder != 1)
+            raise();
+        activateWindow();
+    }
+    widget.setFocus();
+}

@@ -1,0 +1,204 @@
+#pragma once
+
+#include "core/CalculatorCore.h"
+#include "history/CalculatorWindow.h"
+#include "component/ComponentSettings.h"
+#include "component/lvwCoordinate.h"
+
+#include "platform/ScreenWheel.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRectF>
+#include <QTimer>
+#include <QTreeView>
+#include <QWidget>
+
+class Dialogs;
+class SoundPlayer;
+class VLX_Class;
+
+// The input line: keys go to the calculator's key handler before the line edits.
+class InputLine final : public QLineEdit
+{
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+signals:
+    // Emitted for every key press before the line handles it; set `consumed` to
+    // keep the key from the line.
+    void keyDownReceived(QKeyEvent *event, bool *consumed);
+    void keyUpReceived(QKeyEvent *event);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+};
+
+// The key as the calculator's handler knows it: a virtual-key code and the
+// modifier mask (1 Shift, 2 Ctrl, 4 Alt).
+std::pair<int, int> virtualKey(const QKeyEvent &event);
+
+// frm_cal: the calculator window, a thin view over the calculator core. It shows
+// the mode label, the input line and the history list, slides out and back, and
+// expands and retracts the list. Geometry is kept in twips, exactly as set, and
+// turned into pixels when applied.
+class CalculatorForm final : public QWidget, public CalculatorWindow
+{
+    Q_OBJECT
+
+public:
+    CalculatorForm(VLX_Class &ori, CalculatorCore &core, ComponentSettings &settings, SoundPlayer &player,
+                   Dialogs &dialogs);
+    ~CalculatorForm() override;
+
+    // The window's rectangle in twips as last set.
+    const QRectF &rectTwips() const { return rect_; }
+    void setRectTwips(const QRectF &rect);
+    void moveTwips(double left, double top);
+    void resizeTwips(double width, double height);
+
+    // Places the controls from the settings (the calculator window's share of a refresh).
+    void layOut();
+    void guideLines();
+    void text1_font_style_control();
+    void applyInputColours(bool focused);
+
+    void SharpOut();
+    void sharpback();
+    void ExpandList();
+    void retractlist();
+    void standby();
+
+    // One tick of each timer; the timers call these.
+    void timerSharpOutTick();
+    void timerSharpBackAutoTick();
+    void timerExpandTick();
+    void timerAutoretractTick();
+
+    // The main menu's about box.
+    void showAbout();
+
+    // The hot keys of the calculator window; true when the key was handled.
+    bool VLX_HotKey(int keyCode, int shift);
+    // A wheel turn of `delta` (120 a notch) with the pointer at `globalPixels`:
+    // walks the history when the pointer is on the calculator or within 200
+    // twips of it. Every wheel event of the window is consumed either way.
+    void wheelTurned(int delta, QPoint globalPixels);
+    // The popup menu: builds the set named by `marker` and runs entry `index`.
+    void poplvw_Click(int index);
+    void showPopup(QChar marker, QPoint globalPixels);
+    QChar popupMarker() const { return popupMarker_; }
+    int menu_row = 0;
+    // The list's tool tip for the row at `position` (catalogue rows explain themselves).
+    QString listToolTip(int position) const;
+    void listItemClicked(const QModelIndex &index);
+    void listKeyDown(int keyCode, int shift);
+    // The Scroll Lock toggle of the mode label (both buttons).
+    void toggleScrollLock();
+    QString labelToolTip() const;
+
+signals:
+    // The main menu asks for the plotter window.
+    void plotterRequested();
+
+public:
+
+    bool isSharpoutnow = false;
+    bool slidingOut = false;
+    bool sharpBackArmed = false;
+    bool isExpandnow = false;
+    bool expandingList = false;
+    bool force_Timer_autoretract_stop = false;
+
+    QTimer TimerSharpOut;
+    QTimer TimerSharpBackAuto;
+    QTimer TimerExpand;
+    QTimer Timer_autoretract;
+
+    QLabel &Label1() { return label_; }
+    InputLine &Text1() { return text_; }
+    QTreeView &ListView1() { return list_; }
+    const QRectF &labelTwips() const { return labelRect_; }
+    const QRectF &textTwips() const { return textRect_; }
+    const QRectF &listTwips() const { return listRect_; }
+    QLineF line1Twips() const { return line1_; }
+    QLineF line2Twips() const { return line2_; }
+
+    // CalculatorWindow: what the core asks of the window.
+    bool hotKey(int keyCode, int shift) override { return VLX_HotKey(keyCode, shift); }
+    void playSound(Sound sound) override;
+    void keyActivity() override;
+    void updateInputFont() override;
+    void expandList() override { ExpandList(); }
+    void retractList() override { retractlist(); }
+    void lockOut() override;
+    void unlockOut() override;
+    void lockList() override;
+    void unlockList() override;
+    void widen(WidthShare share, int twips) override;
+    void openHelp() override { showAbout(); }
+    void deactivate() override;
+    bool askYesNo(const QString &question) override;
+    void expandListForBrowsing() override;
+    void focusInput() override;
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    int labelColumnPixels() const;
+    // The manual installed with the program, or `webAddress` without one; when
+    // nothing can open it, a message says where it is.
+    void openManual(const QString &webAddress);
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool pointerInside() const;
+    // Gives `widget` the keyboard: Qt focus alone leaves the X input focus with
+    // the program that had it, so the window is activated (and raised unless it
+    // is kept at the bottom) when it is not the active one.
+    void takeFocus(QWidget &widget);
+    bool labelEvent(QEvent *event);
+    bool inputEvent(QEvent *event);
+    bool listEvent(QEvent *event);
+    void dragWindowBy(double dx, double dy);
+    void showCore();
+    void onKeyDown(QKeyEvent *event, bool *consumed);
+    void applyGeometry();
+    void updateMask();
+    void reportFailure(const char *procedure, const std::exception &failure);
+    template<typename Step>
+    void guarded(const char *procedure, Step step);
+
+    VLX_Class &ori_;
+    CalculatorCore &core_;
+    ComponentSettings &settings_;
+    SoundPlayer &player_;
+    Dialogs &dialogs_;
+
+    QLabel label_;
+    InputLine text_;
+    QTreeView list_;
+    QRectF rect_;
+    QRectF labelRect_;
+    QRectF textRect_;
+    QRectF listRect_;
+    QLineF line1_;
+    QLineF line2_;
+    QPointF grab_;
+    QPointF listPress_;
+    int lastLabelButton_ = 0;
+    QPoint labelPressScreen_;
+    bool tripleClickArmed_ = false;
+    QTimer tripleClickTimer_;
+    ScreenWheel screenWheel_;
+    int wheelPosition_ = 0;
+    QChar popupMarker_;
+    QWidget *listViewport_ = nullptr; // watched; compared without calling into the list
+    qint16 savedSharpBackInterval_ = 0;
+    qint16 savedRetractTime_ = 0;
+};

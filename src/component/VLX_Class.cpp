@@ -1,0 +1,610 @@
+#include "component/VLX_Class.h"
+
+#include "component/BackgroundForm.h"
+#include "component/CalculatorForm.h"
+#include "platform/Colors.h"
+#include "component/Dialogs.h"
+#include "common/ErrorReport.h"
+#include "common/InterfaceTexts.h"
+#include "platform/Registry.h"
+#include "platform/SoundPlayer.h"
+#include "platform/Twips.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSessionManager>
+
+#include <dlfcn.h>
+
+namespace {
+
+// The folder of the component's library: its resources lie beside it.
+QString componentFolder()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void *>(&componentFolder), &info) && info.dli_fname)
+        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+    return QCoreApplication::applicationDirPath();
+}
+
+QString storedOr(const QString &name, const QString &builtIn)
+{
+    const QVariant stored = basRegistry::ReadValue(QStringLiteral("brindlework\\component"), name);
+    return stored.typeId() == QMetaType::QString && !stored.toString().isEmpty() ? stored.toString() : builtIn;
+}
+
+// The evaluator's memory limit: the setting EvaluatorMemoryLimitMiB (256 to
+// 1048576) when it holds one, else the built-in 2 GiB.
+std::int64_t evaluatorMemoryLimit()
+{
+    const QVariant stored =
+        basRegistry::ReadValue(QStringLiteral("brindlework\\component"), QStringLiteral("EvaluatorMemoryLimitMiB"));
+    bool ok = false;
+    const qint64 mebibytes = stored.toLongLong(&ok);
+    if (!ok || mebibytes < 256 || mebibytes > 1048576)
+        return EvaluatorLaunch::defaultMemoryLimit;
+    return mebibytes << 20;
+}
+
+// The user manual: beside the component in the build, in the documentation
+// folder when installed; empty when neither holds it.
+QString manualPath(const QString &folder)
+{
+    for (const QString &candidate : {folder + QStringLiteral("/vlx-manual.html"),
+                                     folder + QStringLiteral("/" VLX_MANUAL_FROM_COMPONENT "/vlx-manual.html")}) {
+        if (QFileInfo::exists(candidate))
+            return QFileInfo(candidate).canonicalFilePath();
+    }
+    return {};
+}
+
+EvaluatorLaunch evaluatorLaunch()
+{
+    EvaluatorLaunch launch;
+    launch.memoryLimit = evaluatorMemoryLimit();
+    return launch;
+}
+
+} // namespace
+
+VLX_Class::VLX_Class(QObject *parent)
+    : QObject(parent)
+    , core_(InterfaceTexts(), nullptr, evaluatorLaunch())
+    , player_(std::make_unique<CanberraSoundPlayer>())
+    , dialogs_(std::make_unique<MessageBoxDialogs>())
+    , standaloneAccess_(storedOr(QStringLiteral("StandaloneAccess"), defaultStandaloneAccess()))
+    , otherHostAccess_(storedOr(QStringLiteral("OtherHostAccess"), defaultOtherHostAccess()))
+{
+    settings_.setFolder(componentFolder());
+    settings_.manual_path = manualPath(componentFolder());
+    core_.data_path = componentFolder() + QStringLiteral("/VorlinHistory.db");
+    // The session is about to end: whatever the last change left pending goes
+    // to the history file now (it is saved as it changes anyway).
+    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(application, &QGuiApplication::commitDataRequest, this,
+                [this] { guarded("commitDataRequest", [this] { core_.saveHistoryNow(); }); });
+    }
+}
+
+VLX_Class::~VLX_Class()
+{
+    if (state_)
+        DeactivateVLX();
+}
+
+QString VLX_Class::defaultStandaloneAccess()
+{
+    return QStringLiteral("BW-VLX-HOST-0001");
+}
+
+QString VLX_Class::defaultOtherHostAccess()
+{
+    return QStringLiteral("BW-VLX-OPEN-0001");
+}
+
+void VLX_Class::setSoundPlayer(std::unique_ptr<SoundPlayer> player)
+{
+    player_ = std::move(player);
+}
+
+void VLX_Class::setDialogs(std::unique_ptr<Dialogs> dialogs)
+{
+    dialogs_ = std::move(dialogs);
+}
+
+template<typename Work>
+void VLX_Class::guarded(const char *member, Work work)
+{
+    try {
+        work();
+    } catch (const std::exception &failure) {
+        ErrorReport::report(QStringLiteral("VLX_Class:") + QLatin1String(member), QString::fromUtf8(failure.what()));
+    }
+}
+
+bool VLX_Class::accessPasses() const
+{
+    return linkAccess_ == standaloneAccess_ || linkAccess_ == otherHostAccess_;
+}
+
+// --- Lifecycle ---
+
+void VLX_Class::ActivateVLX()
+{
+    guarded("ActivateVLX", [this] {
+        if (linkAccess_ == standaloneAccess_)
+            hostIsStandalone_ = true;
+        else if (linkAccess_ == otherHostAccess_)
+            hostIsStandalone_ = false;
+        else
+            return;
+        const int langId = LanguageChoice::systemDefaultLangId();
+        if (langId == 1041 && hostIsStandalone_) {
+            dialogs_->inform(core_.software_title,
+                             QStringLiteral("VLX has no Japanese interface. Set LANG or VLX_LANGID to a Chinese "
+                                            "or English locale (for example VLX_LANGID=1033) and start it again."));
+            return;
+        }
+        loadCalculatorWindow();
+        background_ = std::make_unique<BackgroundForm>(*this);
+        state_ = true;
+        RefreshISTvar();
+        Refresh();
+    });
+}
+
+void VLX_Class::loadCalculatorWindow()
+{
+    if (form_)
+        return;
+    form_ = std::make_unique<CalculatorForm>(*this, core_, settings_, *player_, *dialogs_);
+    const LanguageChoice::InterfaceLanguage language =
+        LanguageChoice::interfaceLanguageFor(LanguageChoice::systemDefaultLangId());
+    versionSuffix_ = language.versionSuffix;
+    std::optional<InterfaceTexts> texts =
+        InterfaceTexts::loadForWindow(language.language, settings_.resourcedbfilename, u"frm_cal:Form_Load");
+    if (!texts)
+        return; // the load ends here, engine set-up and history included
+    core_.setTexts(std::move(*texts));
+    // The calculator introduces itself until the first key.
+    core_.setModeLabel(QStringLiteral("VX"));
+    core_.setInput(core_.software_title);
+    core_.engine().evaluator().setMemoryLimit(evaluatorMemoryLimit());
+    core_.engine().preloadLibrary();
+    core_.data_load();
+    historyLoaded_ = true;
+}
+
+void VLX_Class::DeactivateVLX()
+{
+    guarded("DeactivateVLX", [this] {
+        background_.reset();
+        if (form_) {
+            form_.reset();
+            if (historyLoaded_)
+                core_.data_save();
+            historyLoaded_ = false;
+            core_.engine().evaluator().reset();
+            core_.history().clear();
+            core_.setLastmode({});
+        }
+        state_ = false;
+    });
+}
+
+void VLX_Class::RefreshISTvar()
+{
+    // The start-up table and its editor take their copies here once they exist.
+}
+
+void VLX_Class::OpenIST(bool)
+{
+}
+
+void VLX_Class::LoadIST()
+{
+}
+
+void VLX_Class::SaveIST()
+{
+}
+
+void VLX_Class::SharpOutNow()
+{
+    guarded("SharpOutNow", [this] {
+        if (form_)
+            form_->SharpOut();
+    });
+}
+
+void VLX_Class::RefreshForeground()
+{
+    guarded("RefreshForeground", [this] {
+        if (accessPasses() && active() && form_)
+            form_->moveTwips(settings_.form_left, settings_.form_top);
+    });
+}
+
+void VLX_Class::RefreshBackground()
+{
+    guarded("RefreshBackground", [this] {
+        if (!accessPasses() || !active() || !form_ || !background_)
+            return;
+        background_->setRectTwips(QRectF(settings_.form_left, settings_.form_top, form_->rectTwips().width(),
+                                         form_->rectTwips().height()));
+        RefreshForeground();
+    });
+}
+
+void VLX_Class::Refresh()
+{
+    guarded("Refresh", [this] {
+        if (!accessPasses() || !active() || !form_ || !background_)
+            return;
+        form_->layOut();
+        background_->setColour(settings_.form_backcolor);
+        background_->setRectTwips(form_->rectTwips());
+        applyZOrder();
+        form_->setVisible(visibleFlag_);
+        background_->setVisible(visibleFlag_);
+        if (visibleFlag_) {
+            // Showing raises a window; keep the stacking the setting asked for.
+            applyZOrder();
+        }
+    });
+}
+
+void VLX_Class::applyZOrder()
+{
+    const qint16 z = settings_.form_zorder;
+    if (z != -1 && z != 0 && z != 1)
+        return;
+    for (QWidget *window : {static_cast<QWidget *>(background_.get()), static_cast<QWidget *>(form_.get())}) {
+        const bool topmost = z == -1;
+        if (window->testAttribute(Qt::WA_WState_Created) && bool(window->windowFlags() & Qt::WindowStaysOnTopHint) == topmost)
+            continue;
+        const bool wasVisible = window->isVisible();
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+        if (wasVisible)
+            window->show();
+    }
+    if (z == 1) {
+        background_->lower();
+        form_->lower();
+    } else {
+        background_->raise();
+        form_->raise();
+    }
+}
+
+void VLX_Class::SetFocus()
+{
+    guarded("SetFocus", [this] {
+        if (!active() || !form_)
+            return;
+        form_->focusInput();
+    });
+}
+
+void VLX_Class::ResetMemory()
+{
+    guarded("ResetMemory", [this] {
+        if (!active() || !form_)
+            return;
+        form_->standby();
+        if (mainControlForm_)
+            QMetaObject::invokeMethod(mainControlForm_, "MinimizeMain");
+    });
+}
+
+void VLX_Class::Reset_ori()
+{
+    // The windows hold this object for their whole life; nothing to re-point.
+}
+
+// --- Properties ---
+
+QString VLX_Class::getLinkAccess() const { return linkAccess_; }
+void VLX_Class::setLinkAccess(const QString &value) { linkAccess_ = value; }
+bool VLX_Class::getAutoOutputAfterInput() const { return core_.AutoOutputAfterInput; }
+void VLX_Class::setAutoOutputAfterInput(bool value) { core_.AutoOutputAfterInput = value; }
+bool VLX_Class::getProgramingMode() const { return programingMode_; }
+void VLX_Class::setProgramingMode(bool value) { programingMode_ = value; }
+QObject *VLX_Class::getDataCombine() const { return core_.DataCombine; }
+void VLX_Class::setDataCombine(QObject *value) { core_.DataCombine = value; }
+double VLX_Class::getDataOutput() const { return core_.DataOutput; }
+void VLX_Class::setDataOutput(double value) { core_.DataOutput = value; }
+bool VLX_Class::getDataOutputTrigger() const { return core_.DataOutputTrigger; }
+void VLX_Class::setDataOutputTrigger(bool value) { core_.DataOutputTrigger = value; }
+QObject *VLX_Class::getMainControlForm() const { return mainControlForm_; }
+void VLX_Class::setMainControlForm(QObject *value) { mainControlForm_ = value; }
+QString VLX_Class::getVLXupdateURL() const { return updateUrl_; }
+void VLX_Class::setVLXupdateURL(const QString &value) { updateUrl_ = value; }
+
+float VLX_Class::getLeft() const
+{
+    return active() && form_ ? float(form_->rectTwips().left()) : storedLeft_;
+}
+
+void VLX_Class::setLeft(float value)
+{
+    settings_.form_left = value;
+    storedLeft_ = value;
+    if (form_)
+        form_->moveTwips(value, form_->rectTwips().top());
+    if (background_)
+        background_->setRectTwips(background_->rectTwips().translated(value - background_->rectTwips().left(), 0));
+}
+
+float VLX_Class::getTop() const
+{
+    return active() && form_ ? float(form_->rectTwips().top()) : storedTop_;
+}
+
+void VLX_Class::setTop(float value)
+{
+    settings_.form_top = value;
+    storedTop_ = value;
+    if (form_)
+        form_->moveTwips(form_->rectTwips().left(), value);
+    if (background_)
+        background_->setRectTwips(background_->rectTwips().translated(0, value - background_->rectTwips().top()));
+}
+
+float VLX_Class::getWidth() const { return form_ ? float(form_->rectTwips().width()) : 0; }
+void VLX_Class::setWidth(float value)
+{
+    if (form_)
+        form_->resizeTwips(value, form_->rectTwips().height());
+    if (background_) {
+        QRectF rect = background_->rectTwips();
+        rect.setWidth(value);
+        background_->setRectTwips(rect);
+    }
+}
+float VLX_Class::getHeight() const { return form_ ? float(form_->rectTwips().height()) : 0; }
+void VLX_Class::setHeight(float value)
+{
+    if (form_)
+        form_->resizeTwips(form_->rectTwips().width(), value);
+    if (background_) {
+        QRectF rect = background_->rectTwips();
+        rect.setHeight(value);
+        background_->setRectTwips(rect);
+    }
+}
+float VLX_Class::getWidthMax() const { return settings_.form_width_max; }
+void VLX_Class::setWidthMax(float value) { settings_.form_width_max = value; }
+float VLX_Class::getWidthMin() const { return settings_.form_width_min; }
+void VLX_Class::setWidthMin(float value) { settings_.form_width_min = value; }
+float VLX_Class::getHeightMax() const { return settings_.form_height_max; }
+void VLX_Class::setHeightMax(float value) { settings_.form_height_max = value; }
+float VLX_Class::getHeightMin() const { return settings_.form_height_min; }
+void VLX_Class::setHeightMin(float value) { settings_.form_height_min = value; }
+float VLX_Class::getMargin() const { return settings_.form_margin; }
+void VLX_Class::setMargin(float value)
+{
+    settings_.form_margin = value;
+    Refresh();
+}
+// The calculator window's own background is the transparency key after every layout.
+float VLX_Class::getBackColor() const { return form_ ? 120 : settings_.form_backcolor; }
+void VLX_Class::setBackColor(float value)
+{
+    settings_.form_backcolor = value;
+    Refresh();
+}
+bool VLX_Class::getVisible() const { return settings_.form_visible; }
+void VLX_Class::setVisible(bool value)
+{
+    settings_.form_visible = value;
+    if (background_)
+        background_->setVisible(value);
+    visibleFlag_ = value;
+    Refresh();
+}
+bool VLX_Class::getSharpOut() const { return settings_.form_sharpout; }
+void VLX_Class::setSharpOut(bool value)
+{
+    settings_.form_sharpout = value;
+    Refresh();
+}
+bool VLX_Class::getExpandList() const { return settings_.form_expand; }
+void VLX_Class::setExpandList(bool value)
+{
+    settings_.form_expand = value;
+    Refresh();
+}
+
+namespace {
+
+enum class Control { InputLine, ModeLabel };
+
+// Changes one aspect of a control's font, when the window exists.
+template<typename Change>
+void changeFont(CalculatorForm *form, Control control, Change change)
+{
+    if (!form)
+        return;
+    QWidget &widget = control == Control::InputLine ? static_cast<QWidget &>(form->Text1())
+                                                    : static_cast<QWidget &>(form->Label1());
+    QFont font = widget.font();
+    change(font);
+    widget.setFont(font);
+}
+
+} // namespace
+
+QString VLX_Class::getFontNameInputArea() const { return settings_.text_font; }
+void VLX_Class::setFontNameInputArea(const QString &value)
+{
+    settings_.text_font = value;
+    changeFont(form_.get(), Control::InputLine, [&](QFont &font) { font.setFamily(value); });
+}
+bool VLX_Class::getFontBoldInputArea() const { return settings_.text_fontbold; }
+void VLX_Class::setFontBoldInputArea(bool value)
+{
+    settings_.text_fontbold = value;
+    changeFont(form_.get(), Control::InputLine, [&](QFont &font) { font.setBold(value); });
+}
+bool VLX_Class::getFontItalicInputArea() const { return settings_.text_fontitalic; }
+void VLX_Class::setFontItalicInputArea(bool value)
+{
+    settings_.text_fontitalic = value;
+    changeFont(form_.get(), Control::InputLine, [&](QFont &font) { font.setItalic(value); });
+}
+qint16 VLX_Class::getFontSizeInputArea() const
+{
+    return form_ ? qint16(form_->Text1().font().pointSize()) : settings_.text_fontsize;
+}
+void VLX_Class::setFontSizeInputArea(qint16 value)
+{
+    settings_.text_fontsize = value;
+    changeFont(form_.get(), Control::InputLine, [&](QFont &font) { font.setPointSize(std::max<int>(value, 1)); });
+}
+float VLX_Class::getFontColorInputAreaUsing() const { return settings_.text_forecolor_using; }
+void VLX_Class::setFontColorInputAreaUsing(float value) { settings_.text_forecolor_using = value; }
+float VLX_Class::getFontColorInputAreaNotUsing() const { return settings_.text_forecolor_notusing; }
+void VLX_Class::setFontColorInputAreaNotUsing(float value) { settings_.text_forecolor_notusing = value; }
+float VLX_Class::getBackColorInputAreaUsing() const { return settings_.text_backcolor_using; }
+void VLX_Class::setBackColorInputAreaUsing(float value) { settings_.text_backcolor_using = value; }
+float VLX_Class::getBackColorInputAreaNotUsing() const { return settings_.text_backcolor_notusing; }
+void VLX_Class::setBackColorInputAreaNotUsing(float value) { settings_.text_backcolor_notusing = value; }
+
+QString VLX_Class::getFontNameDisplay() const { return settings_.label_font; }
+void VLX_Class::setFontNameDisplay(const QString &value)
+{
+    settings_.label_font = value;
+    changeFont(form_.get(), Control::ModeLabel, [&](QFont &font) { font.setFamily(value); });
+}
+bool VLX_Class::getFontBoldDisplay() const { return settings_.label_fontbold; }
+void VLX_Class::setFontBoldDisplay(bool value)
+{
+    settings_.label_fontbold = value;
+    changeFont(form_.get(), Control::ModeLabel, [&](QFont &font) { font.setBold(value); });
+}
+bool VLX_Class::getFontItalicDisplay() const { return settings_.label_fontitalic; }
+void VLX_Class::setFontItalicDisplay(bool value)
+{
+    settings_.label_fontitalic = value;
+    changeFont(form_.get(), Control::ModeLabel, [&](QFont &font) { font.setItalic(value); });
+}
+qint16 VLX_Class::getFontSizeDisplay() const
+{
+    return form_ ? qint16(form_->Label1().font().pointSize()) : settings_.label_fontsize;
+}
+void VLX_Class::setFontSizeDisplay(qint16 value)
+{
+    settings_.label_fontsize = value;
+    changeFont(form_.get(), Control::ModeLabel, [&](QFont &font) { font.setPointSize(std::max<int>(value, 1)); });
+}
+float VLX_Class::getFontColorDisplay() const { return settings_.label_forecolor; }
+void VLX_Class::setFontColorDisplay(float value)
+{
+    settings_.label_forecolor = value;
+    if (form_) {
+        QPalette palette = form_->Label1().palette();
+        palette.setColor(QPalette::WindowText, Colors::fromRgbValue(value));
+        form_->Label1().setPalette(palette);
+    }
+}
+float VLX_Class::getHeightInputAndDisplay() const
+{
+    return form_ ? float(form_->labelTwips().height()) : settings_.label_height;
+}
+void VLX_Class::setHeightInputAndDisplay(float value)
+{
+    settings_.label_height = value;
+    Refresh();
+}
+
+QString VLX_Class::getFilePathHistory() const { return core_.data_path; }
+void VLX_Class::setFilePathHistory(const QString &value) { core_.data_path = value; }
+QString VLX_Class::getFilePathIST() const { return settings_.ist_path; }
+void VLX_Class::setFilePathIST(const QString &value) { settings_.ist_path = value; }
+qint32 VLX_Class::getCountMaxHistory() const { return core_.settings.data_count_max; }
+void VLX_Class::setCountMaxHistory(qint32 value) { core_.settings.data_count_max = value; }
+QString VLX_Class::getFilePathLanguageDB() const { return settings_.resourcedbfilename; }
+void VLX_Class::setFilePathLanguageDB(const QString &value) { settings_.resourcedbfilename = value; }
+bool VLX_Class::getSoundEffects() const { return core_.settings.ifsound; }
+void VLX_Class::setSoundEffects(bool value) { core_.settings.ifsound = value; }
+
+QString VLX_Class::getSoftwareVersion() const
+{
+    return QStringLiteral("%1.%2.%3").arg(VLX_VERSION_MAJOR).arg(VLX_VERSION_MINOR).arg(VLX_VERSION_PATCH);
+}
+QString VLX_Class::getSoftwareTitle() const { return core_.software_title; }
+void VLX_Class::setSoftwareTitle(const QString &value)
+{
+    core_.software_title = value;
+    core_.engine().setSoftwareTitle(value);
+}
+QString VLX_Class::getSoftwareURL() const { return settings_.software_url; }
+void VLX_Class::setSoftwareURL(const QString &value) { settings_.software_url = value; }
+QString VLX_Class::getDegreeMode() const { return core_.degree_mode; }
+void VLX_Class::setDegreeMode(const QString &value)
+{
+    core_.degree_mode = value;
+    core_.setModeLabel(value);
+}
+bool VLX_Class::getExpandListAsWheeling() const { return core_.settings.autoexpand_as_wheel; }
+void VLX_Class::setExpandListAsWheeling(bool value) { core_.settings.autoexpand_as_wheel = value; }
+bool VLX_Class::getExpandListAsErrors() const { return core_.settings.autoexpand_as_error; }
+void VLX_Class::setExpandListAsErrors(bool value) { core_.settings.autoexpand_as_error = value; }
+qint16 VLX_Class::getTimeToRetractList() const
+{
+    return form_ ? qint16(form_->Timer_autoretract.interval()) : settings_.form_retracttime;
+}
+void VLX_Class::setTimeToRetractList(qint16 value)
+{
+    settings_.form_retracttime = value;
+    if (form_)
+        form_->Timer_autoretract.setInterval(value);
+}
+qint16 VLX_Class::getTimeToSharpBack() const
+{
+    return form_ ? qint16(form_->TimerSharpBackAuto.interval()) : settings_.form_sharpbacktime;
+}
+void VLX_Class::setTimeToSharpBack(qint16 value)
+{
+    settings_.form_sharpbacktime = value;
+    if (form_)
+        form_->TimerSharpBackAuto.setInterval(value);
+}
+qint16 VLX_Class::getZOrder() const { return settings_.form_zorder; }
+void VLX_Class::setZOrder(qint16 value) { settings_.form_zorder = value; }
+
+double VLX_Class::getDataInput() const { return cal_input_; }
+void VLX_Class::setDataInput(double value)
+{
+    SharpOutNow();
+    core_.setModeLabel(u'>' + core_.lastmode());
+    cal_input_ = value;
+    core_.setInput(core_.engine().format(value));
+    Refresh();
+    if (core_.settings.ifsound)
+        player_->play(settings_.sound_path[int(CalculatorWindow::Sound::Input) - 1]);
+    if (core_.AutoOutputAfterInput && programingMode_)
+        core_.keyDown(CalculatorCore::KeyEnter, CalculatorCore::ShiftModifier);
+    else if (core_.AutoOutputAfterInput)
+        core_.keyDown(CalculatorCore::KeyEnter, 0);
+}
+
+bool VLX_Class::getMovable() const { return settings_.form_movable; }
+void VLX_Class::setMovable(bool value) { settings_.form_movable = value; }
+bool VLX_Class::getDraggingNow() const { return settings_.form_dragging; }
+bool VLX_Class::getEnabled() const { return form_ ? form_->isEnabled() : true; }
+void VLX_Class::setEnabled(bool value)
+{
+    if (form_)
+        form_->setEnabled(value);
+}
+QString VLX_Class::getMode() const { return core_.engine().formatter().digittype; }
+void VLX_Class::setMode(const QString &value) { core_.engine().formatter().digittype = value; }
+qint16 VLX_Class::getDigits() const { return core_.engine().formatter().digit; }
+void VLX_Class::setDigits(qint16 value) { core_.engine().formatter().digit = value; }
+bool VLX_Class::getEngineeringSymbolAnalysis() const { return core_.engine().engineeringAnalysis(); }
+void VLX_Class::setEngineeringSymbolAnalysis(bool value) { core_.engine().setEngineeringAnalysis(value); }
+bool VLX_Class::getState() const { return state_; }
+QString VLX_Class::getDatabasePassWord() const { return settings_.rpw; }
+void VLX_Class::setDatabasePassWord(const QString &value) { settings_.rpw = value; }

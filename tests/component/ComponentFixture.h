@@ -1,0 +1,102 @@
+#pragma once
+
+#include "component/BackgroundForm.h"
+#include "component/CalculatorForm.h"
+#include "component/Dialogs.h"
+#include "RecordingSoundPlayer.h"
+#include "platform/Registry.h"
+#include "component/VLX_Class.h"
+
+#include <QTemporaryDir>
+
+// Answers message boxes without a person and remembers them.
+struct RecordingDialogs final : Dialogs
+{
+    QStringList questions;
+    QStringList notes;
+    QList<QUrl> opened;
+    bool answer = false;
+
+    bool question(const QString &, const QString &text) override
+    {
+        questions << text;
+        return answer;
+    }
+    void inform(const QString &, const QString &text) override { notes << text; }
+    bool openUrl(const QUrl &url) override
+    {
+        opened << url;
+        return opens;
+    }
+    bool opens = true; // false: as on a machine with nothing to open a page with
+};
+
+// A component with its settings store and history in temporary folders, a
+// recording sound player and recording dialogs, the texts in English. The first
+// slide-out has happened before, unless a test says otherwise.
+struct Component
+{
+    QTemporaryDir config;
+    QTemporaryDir data;
+    QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    QByteArray previousLangId = qgetenv("VLX_LANGID");
+    VLX_Class vlx;
+    RecordingSoundPlayer *player = nullptr;
+    RecordingDialogs *dialogs = nullptr;
+
+    explicit Component(bool everUsed = true)
+    {
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        qputenv("VLX_LANGID", "1033");
+        auto recordingPlayer = std::make_unique<RecordingSoundPlayer>();
+        player = recordingPlayer.get();
+        vlx.setSoundPlayer(std::move(recordingPlayer));
+        auto recordingDialogs = std::make_unique<RecordingDialogs>();
+        dialogs = recordingDialogs.get();
+        vlx.setDialogs(std::move(recordingDialogs));
+        vlx.setLinkAccess(VLX_Class::defaultOtherHostAccess());
+        vlx.setFilePathHistory(data.filePath(QStringLiteral("VorlinHistory.db")));
+        if (everUsed)
+            basRegistry::WriteValue(QStringLiteral("brindlework"), QStringLiteral("VLX_everused"), 1);
+    }
+    ~Component()
+    {
+        if (vlx.getState())
+            vlx.DeactivateVLX();
+        qputenv("XDG_CONFIG_HOME", previousConfig);
+        qputenv("VLX_LANGID", previousLangId);
+    }
+
+    CalculatorForm &form() { return *vlx.frm_cal(); }
+    void activateVisible()
+    {
+        vlx.ActivateVLX();
+        vlx.setVisible(true);
+    }
+    // Widths after each tick until the slide stops (at most `ticks`).
+    QList<double> slideTicks(int ticks)
+    {
+        QList<double> widths;
+        for (int i = 0; i < ticks; ++i) {
+            form().timerSharpOutTick();
+            widths << form().rectTwips().width();
+        }
+        return widths;
+    }
+    QList<double> listTicks(int ticks)
+    {
+        QList<double> heights;
+        for (int i = 0; i < ticks; ++i) {
+            form().timerExpandTick();
+            heights << form().rectTwips().height();
+        }
+        return heights;
+    }
+    QStringList soundsPlayed() const
+    {
+        QStringList names;
+        for (const auto &call : player->calls())
+            names << call.path.section(u'/', -1);
+        return names;
+    }
+};

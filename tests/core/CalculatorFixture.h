@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/CalculatorCore.h"
+#include "common/LanguageChoice.h"
+
+#include <QStringList>
+
+// A window that records what the calculator asks of it.
+struct RecordingWindow final : CalculatorWindow
+{
+    QStringList requests;
+    QList<Sound> sounds;
+    bool answerYes = false;
+    QString question;
+
+    void playSound(Sound sound) override { sounds << sound; }
+    void expandList() override { requests << QStringLiteral("expandList"); }
+    void retractList() override { requests << QStringLiteral("retractList"); }
+    void lockOut() override { requests << QStringLiteral("lockOut"); }
+    void unlockOut() override { requests << QStringLiteral("unlockOut"); }
+    void lockList() override { requests << QStringLiteral("lockList"); }
+    void unlockList() override { requests << QStringLiteral("unlockList"); }
+    void widen(WidthShare share, int twips) override
+    {
+        requests << QStringLiteral("widen %1 %2").arg(int(share)).arg(twips);
+    }
+    void openHelp() override { requests << QStringLiteral("openHelp"); }
+    void plot(const QString &line) override { requests << QStringLiteral("plot ") + line; }
+    void deactivate() override { requests << QStringLiteral("deactivate"); }
+    void expandListForBrowsing() override { requests << QStringLiteral("expandListForBrowsing"); }
+    bool askYesNo(const QString &text) override
+    {
+        question = text;
+        return answerYes;
+    }
+};
+
+// The calculator core with a recording window, slid out once in degrees, its
+// texts in Traditional Chinese (built in, no table needed).
+struct Calculator
+{
+    RecordingWindow window;
+    CalculatorCore core{InterfaceTexts(LanguageChoice::TraditionalChinese, TextTable())};
+
+    Calculator()
+    {
+        core.setWindow(&window);
+        core.degree_mode = QStringLiteral("D");
+        core.takeOverAngleMode();
+    }
+    ~Calculator() { core.setWindow(nullptr); }
+
+    // Types `line` into the input line and presses Enter with the modifiers.
+    QString enter(const QString &line, int shift = 0)
+    {
+        core.setInput(line);
+        core.keyDown(CalculatorCore::KeyEnter, shift);
+        return core.inputText();
+    }
+    // The rows top down as "category|label|content".
+    QStringList rows() const
+    {
+        QStringList result;
+        for (const HistoryRow &row : core.history().rows())
+            result << row.category + u'|' + row.label + u'|' + row.content;
+        return result;
+    }
+    // What a script gives in the calculator's evaluator, as the calculator reads it.
+    double number(const char *script)
+    {
+        return CalculatorEngine::toDouble(core.engine().evaluate(QString::fromUtf8(script), false));
+    }
+};

@@ -1,0 +1,311 @@
+#include "CalculatorFixture.h"
+#include "engine/ValueConversion.h"
+
+#include "QtPrinting.h"
+
+#include <gtest/gtest.h>
+
+using Sound = CalculatorWindow::Sound;
+
+TEST(LineEvaluation, AnExpressionShowsItsResultAndBecomesAns)
+{
+    Calculator calc;
+    EXPECT_EQ(calc.enter(QStringLiteral("2+3")), QStringLiteral("5"));
+    EXPECT_EQ(calc.rows(), QStringList{QStringLiteral("expression||2+3")});
+    EXPECT_EQ(calc.core.modeLabel(), QStringLiteral("ND"));
+    EXPECT_EQ(calc.number("ans"), 5);
+    EXPECT_EQ(calc.core.last_result_text, QStringLiteral("5"));
+    EXPECT_EQ(calc.core.caret(), 1);
+    EXPECT_TRUE(calc.core.history().isSelected(1));
+
+    EXPECT_EQ(calc.enter(QStringLiteral("3>2")), QStringLiteral("-1"));
+    EXPECT_EQ(calc.enter(QStringLiteral("3<2")), QStringLiteral("0"));
+    EXPECT_EQ(calc.enter(QStringLiteral("1/0")), QStringLiteral("Infinity"));
+    EXPECT_EQ(calc.number("ans"), std::numeric_limits<double>::infinity()) << "a value that is not finite is ans too";
+}
+
+TEST(LineEvaluation, ATranslatedLineGetsItsNoteRowBelowIt)
+{
+    Calculator calc;
+    calc.enter(QStringLiteral("x=4"));
+    EXPECT_EQ(calc.enter(QStringLiteral("2x")), QStringLiteral("8"));
+    EXPECT_EQ(calc.rows().mid(0, 2), (QStringList{QStringLiteral("expression||2x"), QStringLiteral("note|解釋|2*x")}));
+}
+
+TEST(LineEvaluation, ADefinitionIsRelabelledAndKeepsAns)
+{
+    Calculator calc;
+    calc.enter(QStringLiteral("6*7"));
+    EXPECT_EQ(calc.enter(QStringLiteral("x=7")), QStringLiteral("7"));
+    EXPECT_EQ(calc.rows().first(), QStringLiteral("define|定義|x=7"));
+    EXPECT_EQ(calc.number("ans"), 42);
+}
+
+TEST(LineEvaluation, ALineIsEvaluatedOnce)
+{
+    Calculator calc;
+    calc.enter(QStringLiteral("x=1"));
+    EXPECT_EQ(calc.enter(QStringLiteral("x=x+1")), QStringLiteral("2"));
+    EXPECT_EQ(calc.number("x"), 2);
+
+    calc.enter(QStringLiteral("random()"));
+    EXPECT_EQ(ValueConversion::plainText(calc.number("ans")), ValueConversion::plainText(calc.core.last_result_value))
+        << "the shown value, last_result_value and ans come from one evaluation";
+    EXPECT_EQ(calc.core.inputText(), calc.core.engine().format(calc.core.last_result_value));
+}
+
+TEST(LineEvaluation, AFailureAddsAWarningAndMarksTheLineAsAnError)
+{
+    Calculator calc;
+    calc.enter(QStringLiteral("6*7"));
+    calc.window.sounds.clear();
+    EXPECT_EQ(calc.enter(QStringLiteral("2w")), QStringLiteral("2w")) << "the line stays for correcting";
+    EXPECT_EQ(calc.rows().mid(0, 3),
+              (QStringList{QStringLiteral("warning|警示|ReferenceError: w is not defined"),
+                           QStringLiteral("error|錯誤|2w"), QStringLiteral("note|解釋|2*w")}));
+    EXPECT_EQ(calc.core.modeLabel(), QStringLiteral("! D"));
+    EXPECT_EQ(calc.number("ans"), 42);
+    EXPECT_TRUE(calc.window.sounds.contains(Sound::Alert));
+    EXPECT_FALSE(calc.window.requests.contains(QStringLiteral("expandList")));
+
+    // The next key clears the mark and keeps the text.
+    calc.core.keyDown('Y', 0);
+    EXPECT_EQ(calc.core.inputText(), QStringLiteral("2w"));
+    EXPECT_TRUE(calc.core.errorsign.isEmpty());
+    EXPECT_EQ(calc.core.modeLabel(), QStringLiteral(" D"));
+
+    calc.core.settings.autoexpand_as_error = true;
+    calc.enter(QStringLiteral("[1,2]"));
+    EXPECT_EQ(calc.rows().first(), QStringLiteral("warning|警示|Type mismatch"));
+    EXPECT_TRUE(calc.window.requests.contains(QStringLiteral("expandList")));
+}
+
+TEST(LineEvaluation, AFunctionDefinitionWithPlainEnterSucceeds)
+{
+    Calculator calc;
+    EXPECT_EQ(calc.enter(QStringLiteral("function f(x){return x^2}")), QStringLiteral("function f(x){return x^2}"));
+    EXPECT_EQ(calc.rows(), QStringList{QStringLiteral("define|定義|function f(x){return x^2}")});
+    EXPECT_TRUE(calc.core.errorsign.isEmpty());
+    EXPECT_EQ(calc.enter(QStringLiteral("f(3)")), QStringLiteral("1")) << "^ inside a body is exclusive or";
+}
+
+TEST(LineEvaluation, KeysRightAfterAResultContinueOrStartANewLine)
+{
+    const struct
+    {
+        int key;
+        int shift;
+        bool keeps;
+    } cases[] = {
+        {107, 0, true},  {109, 0, true}, {189, 0, true},  {191, 0, true},  {37, 0, true},
+        {'5', 0, false}, {'A', 0, false}, {27, 0, false}, {'8', 1, true},  {187, 1, true},
+        {'2', 1, false}, {13, 1, false},
+    };
+    for (const auto &c : cases) {
+        Calculator calc;
+        calc.enter(QStringLiteral("6*7"));
+        calc.core.keyDown(c.key, c.shift);
+        EXPECT_EQ(calc.core.inputText().isEmpty(), !c.keeps) << c.key << " shift " << c.shift;
+    }
+    Calculator calc;
+    calc.core.setInput(QStringLiteral("12+"));
+    calc.core.keyDown(27, 0);
+    EXPECT_TRUE(calc.core.inputText().isEmpty()) << "Escape always empties";
+}
+
+TEST(LineEvaluation, MessagesAndTheTitleAreClearedByTheNextKey)
+{
+    Calculator titled;
+    for (const QString &shown : {QStringLiteral("#已啟動#"), titled.core.software_title,
+                                 QStringLiteral("start : 2026"), QStringLiteral("計算")}) {
+        Calculator calc;
+        calc.core.setInput(shown);
+        calc.core.keyDown('1', 0);
+        EXPECT_TRUE(calc.core.inputText().isEmpty()) << shown;
+    }
+}
+
+TEST(LineEvaluation, ReservedSymbolsCannotBeDefinedWhileEngineeringSymbolsAreOn)
+{
+    const struct
+    {
+        const char *line;
+        bool refused;
+    } cases[] = {
+        {"k=5", true}, {"k =5", true}, {"var k =5", true}, {"var kx =5", true},
+        {"kx=5", false}, {"var k=5", false}, {"function k(){return 1}", false},
+    };
+    for (const auto &c : cases) {
+        Calculator calc;
+        calc.enter(QString::fromUtf8(c.line));
+        const bool refused = calc.rows().first().startsWith(QStringLiteral("warning|警示|啟用"));
+        EXPECT_EQ(refused, c.refused) << c.line;
+        if (refused) {
+            EXPECT_EQ(calc.rows().first(), QStringLiteral("warning|警示|啟用「工程符號解析」時， 'k' 是保留字，無法被定義。(k=10^3)"));
+            EXPECT_EQ(calc.rows().at(1), QStringLiteral("error|錯誤|") + QString::fromUtf8(c.line));
+            EXPECT_EQ(calc.core.errorsign, QStringLiteral("!"));
+        }
+    }
+    Calculator off;
+    off.core.engine().setEngineeringAnalysis(false);
+    EXPECT_EQ(off.enter(QStringLiteral("k=1")), QStringLiteral("1"));
+    EXPECT_EQ(off.number("k"), 1);
+}
+
+TEST(LineEvaluation, ShiftEnterPlotsAndControlEnterAddsProgramCode)
+{
+    Calculator calc;
+    calc.enter(QStringLiteral("sin(x)"), CalculatorCore::ShiftModifier);
+    EXPECT_EQ(calc.window.requests, QStringList{QStringLiteral("plot sin(x)")});
+    EXPECT_TRUE(calc.rows().isEmpty());
+    EXPECT_TRUE(calc.window.sounds.contains(Sound::FxPlotted));
+
+    calc.enter(QStringLiteral("function sq(x){return x*x}"), CalculatorCore::ControlModifier);
+    EXPECT_EQ(calc.rows(), QStringList{QStringLiteral("program|程式|function sq(x){return x*x}")});
+    calc.enter(QStringLiteral("function cube(x){return x^3}"), CalculatorCore::ControlModifier);
+    EXPECT_EQ(calc.rows().mid(0, 2), (QStringList{QStringLiteral("program|程式|function cube(x){return x^3}"),
+                                                  QStringLiteral("program|程式|function sq(x){return x*x}")}))
+        << "no note when the translation equals the line";
+    calc.enter(QStringLiteral("tw=3(2)"), CalculatorCore::ControlModifier);
+    EXPECT_EQ(calc.rows().mid(0, 2),
+              (QStringList{QStringLiteral("program|程式|tw=3(2)"), QStringLiteral("note|解釋|tw=3*(2)")}));
+    EXPECT_EQ(calc.enter(QStringLiteral("sq(4)")), QStringLiteral("16"));
+}
+
+TEST(LineEvaluation, AnEmptyEnterOnlyReloadsTrimsAndSelects)
+{
+    Calculator calc;
+    calc.core.settings.data_count_max = 3;
+    for (int i = 0; i < 4; ++i)
+        calc.core.history().addRow({}, QString::number(i), HistoryCategory::Expression);
+    calc.core.engine().evaluator().addCode(QStringLiteral("sin=function(){return 99}"));
+    EXPECT_EQ(calc.enter(QString()), QString());
+    EXPECT_EQ(calc.core.history().count(), 2) << "4 rows over a limit of 3 leave 2";
+    EXPECT_TRUE(calc.core.history().isSelected(1));
+    EXPECT_NEAR(calc.number("sin(30)"), 0.5, 1e-12) << "the library is back";
+}
+
+TEST(LineEvaluation, TheTrimAtTheEndOfAnEnterLeavesOneRowUnderTheLimit)
+{
+    Calculator calc;
+    for (int i = 0; i < 100; ++i)
+        calc.core.history().addRow({}, QString::number(i), HistoryCategory::Expression);
+    calc.enter(QStringLiteral("1+1"));
+    EXPECT_EQ(calc.core.history().count(), 99);
+}
+
+namespace {
+class HostTextBox : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString text MEMBER text)
+public:
+    QString text;
+};
+} // namespace
+
+TEST(LineEvaluation, EnterOnTheShownResultSendsItToTheHost)
+{
+    Calculator calc;
+    HostTextBox box;
+    calc.core.DataCombine = &box;
+    EXPECT_EQ(calc.enter(QStringLiteral("6*7")), QStringLiteral("42"));
+    calc.core.keyDown(CalculatorCore::KeyEnter, 0);
+    EXPECT_EQ(calc.core.DataOutput, 42);
+    EXPECT_TRUE(calc.core.DataOutputTrigger);
+    EXPECT_EQ(box.text, QStringLiteral("42"));
+    EXPECT_EQ(calc.core.modeLabel(), QStringLiteral("<D"));
+    EXPECT_EQ(calc.rows().size(), 1) << "no row for the output";
+    EXPECT_TRUE(calc.window.sounds.contains(Sound::Output));
+
+    calc.core.DataOutputTrigger = false;
+    calc.enter(QString());
+    EXPECT_EQ(calc.core.DataOutput, 0) << "an empty line sends 0";
+    EXPECT_TRUE(calc.core.DataOutputTrigger);
+}
+
+TEST(LineEvaluation, AutomaticOutputWritesEachResultAndNeedsNoTarget)
+{
+    Calculator calc;
+    calc.core.AutoOutputAfterInput = true;
+    EXPECT_EQ(calc.enter(QStringLiteral("6*7")), QStringLiteral("42"));
+    EXPECT_EQ(calc.rows(), QStringList{QStringLiteral("expression||6*7")}) << "no warning without a target";
+
+    HostTextBox box;
+    calc.core.DataCombine = &box;
+    calc.enter(QStringLiteral("2^10"));
+    EXPECT_EQ(box.text, QStringLiteral("1024"));
+}
+
+TEST(LineEvaluation, SoundsFollowTheSwitch)
+{
+    Calculator calc;
+    calc.core.settings.ifsound = false;
+    calc.enter(QStringLiteral("2w"));
+    calc.enter(QStringLiteral("function g(){}"), CalculatorCore::ControlModifier);
+    EXPECT_TRUE(calc.window.sounds.isEmpty());
+    calc.core.settings.ifsound = true;
+    calc.core.keyDown('1', 0);
+    EXPECT_EQ(calc.window.sounds, QList<Sound>{Sound::Keydown});
+}
+
+#include "line_evaluation_test.moc"
+
+TEST(HistoryRecall, UpAndDownWalkTheRowsAndComeBackToTheTypedLine)
+{
+    Calculator calc;
+    for (const char *line : {"1+1", "2+2", "3+3"})
+        calc.enter(QString::fromUtf8(line));
+    calc.core.keyDown('4', 0); // a digit right after a result starts a new line
+    calc.core.setInput(QStringLiteral("4+"));
+    calc.core.keyDown(107, 0);
+    calc.core.keyDown(CalculatorCore::KeyDown, 0);
+    calc.core.keyDown(CalculatorCore::KeyDown, 0);
+    EXPECT_EQ(calc.core.inputText(), QStringLiteral("2+2"));
+    EXPECT_TRUE(calc.core.history().isSelected(2));
+    calc.core.keyDown(CalculatorCore::KeyUp, 0);
+    calc.core.keyDown(CalculatorCore::KeyUp, 0);
+    EXPECT_EQ(calc.core.inputText(), QStringLiteral("4+"));
+}
+
+TEST(HistoryRecall, DownPastTheOldestRowKeepsCounting)
+{
+    Calculator calc;
+    for (const char *line : {"1+1", "2+2", "3+3"})
+        calc.enter(QString::fromUtf8(line));
+    calc.core.setInput(QString());
+    calc.core.keyDown('A', 0);
+    for (int i = 0; i < 5; ++i)
+        calc.core.keyDown(CalculatorCore::KeyDown, 0);
+    EXPECT_EQ(calc.core.inputText(), QStringLiteral("1+1"));
+    calc.core.keyDown(CalculatorCore::KeyUp, 0);
+    calc.core.keyDown(CalculatorCore::KeyUp, 0);
+    EXPECT_EQ(calc.core.inputText(), QStringLiteral("1+1")) << "two Up presses leave the oldest row shown";
+    calc.core.keyDown(CalculatorCore::KeyUp, 0);
+    EXPECT_EQ(calc.core.inputText(), QStringLiteral("2+2"));
+}
+
+TEST(HistoryRecall, TheWheelClampsItsPositionAndOpensTheListWhenAsked)
+{
+    Calculator calc;
+    for (const char *line : {"1+1", "2+2"})
+        calc.enter(QString::fromUtf8(line));
+    calc.core.settings.autoexpand_as_wheel = true;
+    int position = 9;
+    calc.core.MouseWheel(position);
+    EXPECT_EQ(position, 2);
+    EXPECT_EQ(calc.core.inputText(), QStringLiteral("1+1"));
+    EXPECT_EQ(calc.window.requests, QStringList{QStringLiteral("expandListForBrowsing")});
+    position = -3;
+    calc.core.MouseWheel(position);
+    EXPECT_EQ(position, 0);
+}
+
+TEST(HistoryRecall, KeyUpRestoresTheModeLabelAfterAModifier)
+{
+    Calculator calc;
+    calc.core.keyDown(CalculatorCore::KeyShift, CalculatorCore::ShiftModifier);
+    EXPECT_EQ(calc.core.modeLabel(), QStringLiteral("[X]"));
+    calc.core.keyUp(CalculatorCore::KeyShift, 0);
+    EXPECT_EQ(calc.core.modeLabel(), QStringLiteral(" D"));
+}
