@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -25,11 +28,54 @@ QString fix_power(const QString &text);
 QString fix_percent(const QString &text);
 QString fix_leading_zeros(const QString &text);
 
-// Character classes shared by the stages.
-bool isDigit(QChar c);
-bool isLetter(QChar c);
-bool isOperandStop(QChar c); // + - * / ^ , { } [ ]
-bool isPowerStop(QChar c);   // the operand stops and =
+// Character classes shared by the stages. Inline: the stages' inner loops, spread over
+// several files, test every character with them.
+namespace InputTranslationDetail {
+
+// Classes of the ASCII characters, for the tests in the stages' inner loops.
+enum CharacterClass : std::uint8_t {
+    OperandStop = 1, // + - * / ^ , { } [ ]
+    PowerStop = 2,   // the operand stops and =
+    Parenthesis = 4,
+};
+
+inline constexpr std::array<std::uint8_t, 128> characterClasses = [] {
+    std::array<std::uint8_t, 128> classes{};
+    for (const char c : {'+', '-', '*', '/', '^', ',', '{', '}', '[', ']'})
+        classes[std::size_t(c)] = OperandStop | PowerStop;
+    classes['='] = PowerStop;
+    classes['('] = classes[')'] = Parenthesis;
+    return classes;
+}();
+
+inline bool hasClass(char16_t c, std::uint8_t mask)
+{
+    return c < 128 && (characterClasses[c] & mask) != 0;
+}
+
+} // namespace InputTranslationDetail
+
+inline bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+inline bool isLetter(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+// + - * / ^ , { } [ ]
+inline bool isOperandStop(QChar c)
+{
+    return InputTranslationDetail::hasClass(c.unicode(), InputTranslationDetail::OperandStop);
+}
+
+// The operand stops and =
+inline bool isPowerStop(QChar c)
+{
+    return InputTranslationDetail::hasClass(c.unicode(), InputTranslationDetail::PowerStop);
+}
 
 // The operand of a postfix mark at position `mark` (1-based): the position where
 // the operand starts, or nothing when the backward scan finds no operand.
