@@ -662,24 +662,63 @@ void CalculatorForm::unlockList()
         Timer_autoretract.stop();
 }
 
-void CalculatorForm::widen(WidthShare share, int twips)
+void CalculatorForm::widen(int width)
 {
     settings_.form_left = float(rect_.left());
     settings_.form_top = float(rect_.top());
     const double screen = Twips::screenWidth();
-    switch (share) {
-    case WidthShare::Fixed: settings_.form_width_max = float(twips); break;
-    case WidthShare::QuarterScreen: settings_.form_width_max = float(int(screen / 4)); break;
-    case WidthShare::ThirdScreen: settings_.form_width_max = float(int(screen / 3)); break;
-    case WidthShare::HalfScreen: settings_.form_width_max = float(int(screen / 2)); break;
-    case WidthShare::FullScreen:
+    switch (width) {
+    case Commands::QuarterScreen: settings_.form_width_max = float(int(screen / 4)); break;
+    case Commands::ThirdScreen: settings_.form_width_max = float(int(screen / 3)); break;
+    case Commands::HalfScreen: settings_.form_width_max = float(int(screen / 2)); break;
+    case Commands::FullScreen:
         settings_.form_left = 0;
         moveTwips(0, rect_.top());
         settings_.form_width_max = float(screen - 600);
         break;
+    default: settings_.form_width_max = float(width); break;
     }
     ori_.Refresh();
     SharpOut();
+}
+
+void CalculatorForm::request(Commands::Request request, int argument)
+{
+    using enum Commands::Request;
+    switch (request) {
+    case None: break;
+    case LockOut: lockOut(); break;
+    case UnlockOut: unlockOut(); break;
+    case Widen: widen(argument); break;
+    case RetractList: retractlist(); break;
+    case ExpandList: this->ExpandList(); break;
+    case LockList: lockList(); break;
+    case UnlockList: unlockList(); break;
+    case About: showAbout(); break;
+    case SlideOut: SharpOut(); break;
+    case Standby: standby(); break;
+    case Minimize:
+        standby();
+        if (QObject *host = ori_.getMainControlForm())
+            QMetaObject::invokeMethod(host, "MinimizeMain");
+        break;
+    case StartupTable: ori_.OpenIST(false); break;
+    case Plotter: emit plotterRequested(); break;
+    case Settings:
+        // The VLX program shows its window normal and in front; any other host
+        // is made visible.
+        if (QObject *host = ori_.getMainControlForm()) {
+            if (host->metaObject()->indexOfMethod("showSettings()") >= 0)
+                QMetaObject::invokeMethod(host, "showSettings");
+            else
+                host->setProperty("visible", true);
+        }
+        break;
+    case UpdatePage: openManual(ori_.getVLXupdateURL()); break;
+    case AddToStartupTable:
+        // The start-up table takes the row once it exists.
+        break;
+    }
 }
 
 void CalculatorForm::deactivate()

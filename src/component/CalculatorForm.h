@@ -85,9 +85,9 @@ public:
     // walks the history when the pointer is on the calculator or within 200
     // twips of it. Every wheel event of the window is consumed either way.
     void wheelTurned(int delta, QPoint globalPixels);
-    // The popup menu: builds the set named by `marker` and runs entry `index`.
-    void poplvw_Click(int index);
+    // The popup menu: builds the set named by `marker`; a chosen entry runs its command.
     void showPopup(QChar marker, QPoint globalPixels);
+    void runMenuCommand(Commands::Id command);
     QChar popupMarker() const { return popupMarker_; }
     int menu_row = 0;
     // The list's tool tip for the row at `position` (catalogue rows explain themselves).
@@ -130,14 +130,7 @@ public:
     void playSound(Sound sound) override;
     void keyActivity() override;
     void updateInputFont() override;
-    void expandList() override { ExpandList(); }
-    void retractList() override { retractlist(); }
-    void lockOut() override;
-    void unlockOut() override;
-    void lockList() override;
-    void unlockList() override;
-    void widen(WidthShare share, int twips) override;
-    void openHelp() override { showAbout(); }
+    void request(Commands::Request request, int argument) override;
     void deactivate() override;
     bool askYesNo(const QString &question) override;
     void expandListForBrowsing() override;
@@ -157,6 +150,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void lockOut();
+    void unlockOut();
+    void lockList();
+    void unlockList();
+    // A width in twips, or a Commands::Width share of the screen.
+    void widen(int width);
     bool pointerInside() const;
     // Gives `widget` the keyboard: Qt focus alone leaves the X input focus with
     // the program that had it, so the window is activated (and raised unless it

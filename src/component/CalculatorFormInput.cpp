@@ -104,7 +104,7 @@ bool CalculatorForm::VLX_HotKey(int keyCode, int shift)
             core_.setModeLabel(u'0' + mode);
         } else if (shift == 4 && keyCode == 'P') {
             popupMarker_ = u'F';
-            poplvw_Click(6);
+            core_.runMenuCommand(Commands::Id::Reset);
         } else if (shift == 4 && keyCode == 'Q') {
             deactivate();
         }
@@ -499,95 +499,19 @@ void CalculatorForm::showPopup(QChar marker, QPoint globalPixels)
         action->setEnabled(entry.enabled);
         action->setCheckable(entry.checked);
         action->setChecked(entry.checked);
-        connect(action, &QAction::triggered, this, [this, index] { poplvw_Click(index); });
+        const Commands::Id command = entry.command;
+        connect(action, &QAction::triggered, this, [this, command] { runMenuCommand(command); });
     }
     menu.exec(globalPixels);
     force_Timer_autoretract_stop = false;
 }
 
-void CalculatorForm::poplvw_Click(int index)
+void CalculatorForm::runMenuCommand(Commands::Id command)
 {
-    const MenuAction action = actionOf(popupMarker_, index);
-    try {
-        HistoryActions &rows = core_.actions();
-        const auto show = [this](const HistoryActions::Loaded &loaded) {
-            if (loaded.inputLine)
-                core_.setInput(*loaded.inputLine);
-        };
-        switch (action) {
-        case MenuAction::None: break;
-        case MenuAction::ClearAll: rows.lvw_clear_all(); break;
-        case MenuAction::ClearAllWarning: rows.lvw_clear_all_warning(); break;
-        case MenuAction::ClearAllError: rows.lvw_clear_all_error(); break;
-        case MenuAction::ClearAllSystem: rows.lvw_clear_all_system(); break;
-        case MenuAction::ClearAllExpression: rows.lvw_clear_all_expression(); break;
-        case MenuAction::ClearAllDefine: rows.lvw_clear_all_define(); break;
-        case MenuAction::ClearAllProgram: rows.lvw_clear_all_program(); break;
-        case MenuAction::LoadAllDefine: show(rows.lvw_load_all_define()); break;
-        case MenuAction::LoadAllExpression: show(rows.lvw_load_all_expression()); break;
-        case MenuAction::LoadAllProgram: show(rows.lvw_load_all_program()); break;
-        case MenuAction::LoadAllHistory: show(rows.lvw_load_all_history()); break;
-        case MenuAction::ClearThis: rows.lvw_clear_this(menu_row); break;
-        case MenuAction::LoadThis: show(rows.lvw_load_this(menu_row)); break;
-        case MenuAction::AddToStartupTable:
-            // The start-up table takes the row once it exists.
-            break;
-        case MenuAction::ClearSelected: rows.lvw_clear_selected(); break;
-        case MenuAction::ClearSelectedWarning: rows.lvw_clear_selected_warning(); break;
-        case MenuAction::ClearSelectedError: rows.lvw_clear_selected_error(); break;
-        case MenuAction::ClearSelectedSystem: rows.lvw_clear_selected_system(); break;
-        case MenuAction::ClearSelectedExpression: rows.lvw_clear_selected_expression(); break;
-        case MenuAction::ClearSelectedDefine: rows.lvw_clear_selected_define(); break;
-        case MenuAction::ClearSelectedProgram: rows.lvw_clear_selected_program(); break;
-        case MenuAction::LoadSelectedDefine: show(rows.lvw_load_select_define()); break;
-        case MenuAction::LoadSelectedExpression: show(rows.lvw_load_select_expression()); break;
-        case MenuAction::LoadSelectedProgram: show(rows.lvw_load_selected_program()); break;
-        case MenuAction::LoadSelectedHistory: show(rows.lvw_load_select_history()); break;
-        case MenuAction::About: showAbout(); break;
-        case MenuAction::Standby: standby(); break;
-        case MenuAction::Minimize:
-            standby();
-            if (QObject *host = ori_.getMainControlForm())
-                QMetaObject::invokeMethod(host, "MinimizeMain");
-            break;
-        case MenuAction::Reset: core_.resetFromMenu(); break;
-        case MenuAction::StartupTable:
-            ori_.OpenIST(false);
-            break;
-        case MenuAction::Plotter:
-            emit plotterRequested();
-            break;
-        case MenuAction::ListCommands:
-        case MenuAction::ListFunctions:
-        case MenuAction::ListConstants:
-            SharpOut();
-            core_.listFromMenu(action == MenuAction::ListCommands  ? CalculatorCore::Listing::Commands
-                               : action == MenuAction::ListFunctions ? CalculatorCore::Listing::Functions
-                                                                     : CalculatorCore::Listing::Constants);
-            ExpandList();
-            break;
-        case MenuAction::Settings:
-            // The VLX program shows its window normal and in front; any other host
-            // is made visible.
-            if (QObject *host = ori_.getMainControlForm()) {
-                if (host->metaObject()->indexOfMethod("showSettings()") >= 0)
-                    QMetaObject::invokeMethod(host, "showSettings");
-                else
-                    host->setProperty("visible", true);
-            }
-            break;
-        case MenuAction::UpdatePage:
-            openManual(ori_.getVLXupdateURL());
-            break;
-        case MenuAction::Quit:
-            deactivate();
-            return; // quit alone leaves the retraction flag as it is
-        }
-    } catch (const std::exception &failure) {
-        ErrorReport::report(u"frm_cal:poplvw_Click", QString::fromUtf8(failure.what()));
-    }
-    core_.noteEvaluatorRestart();
-    force_Timer_autoretract_stop = false;
+    core_.runMenuCommand(command, menu_row);
+    // Quitting leaves the retraction flag as it is.
+    if (command != Commands::Id::Quit)
+        force_Timer_autoretract_stop = false;
 }
 
 void CalculatorForm::mousePressEvent(QMouseEvent *event)

@@ -310,7 +310,7 @@ void CalculatorCore::raiseWarning(const QString &text)
     if (history_.count() > 1)
         history_.relabel(2, texts_.localized(142, u"錯誤"), Error);
     if (settings.autoexpand_as_error)
-        window().expandList();
+        window().request(Commands::Request::ExpandList);
     play(Sound::Alert);
     emit warned(text);
 }
@@ -540,40 +540,54 @@ void CalculatorCore::noteEvaluatorRestart()
                     texts_.localized(207, u"計算引擎已重新啟動：啟動以來輸入的定義與程式已遺失"), System);
 }
 
-void CalculatorCore::resetFromMenu()
+void CalculatorCore::runMenuCommand(Commands::Id id, int menuRow)
+{
+    using Commands::Kind;
+    const Commands::Command &command = Commands::command(id);
+    try {
+        switch (command.kind) {
+        case Kind::Load:
+        case Kind::LoadQuietly:
+            if (const std::optional<QString> line = actions_.load(command, menuRow).inputLine)
+                setInput(*line);
+            break;
+        case Kind::Reset:
+            resetFromMenu(command);
+            break;
+        case Kind::Listing:
+            window().request(Commands::Request::SlideOut);
+            listFromMenu(command);
+            window().request(Commands::Request::ExpandList);
+            break;
+        case Kind::Quit:
+            commands_.fromMenu(command, menuRow);
+            return; // the calculator is gone
+        default:
+            commands_.fromMenu(command, menuRow);
+            break;
+        }
+    } catch (const std::exception &failure) {
+        ErrorReport::report(u"frm_cal:poplvw_Click", QString::fromUtf8(failure.what()));
+    }
+    noteEvaluatorRestart();
+}
+
+void CalculatorCore::resetFromMenu(const Commands::Command &command)
 {
     engine_.evaluator().reset();
-    system_msg = texts_.localized(101, u"#已重置系統中的全部定義與程式#");
+    system_msg = commands_.text(command.message);
     just_evaluated = true;
-    history_.addRow(texts_.localized(102, u"系統"), QStringLiteral("reset"), System);
+    history_.addRow(texts_.localized(136, u"系統"), QString::fromUtf16(command.typed), System);
     setInput(system_msg);
 }
 
-void CalculatorCore::listFromMenu(Listing listing)
+void CalculatorCore::listFromMenu(const Commands::Command &command)
 {
     engine_.loadLibrary();
-    const LibraryCatalogues &library = engine_.library();
-    // The listing between its header and its closing row, then its message.
-    const auto list = [this](const QString &message, const QString &header, const QString &closing, const QString &name,
-                             QChar tag, const QList<CatalogueEntry> &catalogue) {
-        system_msg = message;
-        commands_.addListing(header, name, tag, catalogue);
-        history_.addRow(closing, name, System);
-    };
-    switch (listing) {
-    case Listing::Commands:
-        list(texts_.localized(103, u"#已列出系統指令#"), texts_.localized(104, u"系統"), texts_.localized(105, u"系統"),
-             QStringLiteral("commands"), u'M', library.commandTable());
-        break;
-    case Listing::Functions:
-        list(texts_.localized(106, u"#已列出內建函數#"), texts_.localized(107, u"系統"), texts_.localized(108, u"系統"),
-             QStringLiteral("functions"), u'F', library.functionCatalogue());
-        break;
-    case Listing::Constants:
-        list(texts_.localized(109, u"#已列出內建常數#"), texts_.localized(110, u"系統"), texts_.localized(111, u"系統"),
-             QStringLiteral("constants"), u'C', library.constantCatalogue());
-        break;
-    }
+    system_msg = commands_.text(command.message);
+    commands_.list(command);
+    // The closing row, as a typed listing leaves it.
+    history_.addRow(commands_.text(command.report[0]), QString::fromUtf16(command.typed), System);
     just_evaluated = true;
     setInput(system_msg);
     emit history_.scrollToRequested(1);

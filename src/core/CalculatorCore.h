@@ -60,10 +60,9 @@ public:
     // points do this themselves.
     void noteEvaluatorRestart();
 
-    // Actions of the main menu that work on the calculator itself.
-    void resetFromMenu();
-    enum class Listing { Commands, Functions, Constants };
-    void listFromMenu(Listing listing);
+    // A command chosen in the history list's popup menu (on row `menuRow`) or in
+    // the main menu.
+    void runMenuCommand(Commands::Id id, int menuRow = 0);
 
     // The input line as the user left it.
     void setInput(const QString &text, int caret);
@@ -153,6 +152,8 @@ private:
     // False when the line was refused as a definition of a reserved symbol.
     bool evaluateLine(const QString &line);
     bool reservedSymbolRefused(const QString &line);
+    void resetFromMenu(const Commands::Command &command);
+    void listFromMenu(const Commands::Command &command);
     void outputToHost();
     void failurePath(const QString &description);
     // Marks the error: the warning row, the line's row relabelled, the alert.
@@ -186,14 +187,7 @@ private:
         void playSound(Sound sound) override { target->playSound(sound); }
         void keyActivity() override { target->keyActivity(); }
         void updateInputFont() override { target->updateInputFont(); }
-        void expandList() override { target->expandList(); }
-        void retractList() override { target->retractList(); }
-        void lockOut() override { target->lockOut(); }
-        void unlockOut() override { target->unlockOut(); }
-        void lockList() override { target->lockList(); }
-        void unlockList() override { target->unlockList(); }
-        void widen(WidthShare share, int twips) override { target->widen(share, twips); }
-        void openHelp() override { target->openHelp(); }
+        void request(Commands::Request request, int argument) override { target->request(request, argument); }
         void plot(const QString &line) override { target->plot(line); }
         void deactivate() override { target->deactivate(); }
         void expandListForBrowsing() override { target->expandListForBrowsing(); }

@@ -135,49 +135,6 @@ constexpr std::array<Function, 65> functionTable{{
     {u"dms(d)", u"convert degrees to degrees with minutes and seconds, then return results to dmsD, dmsM, dmsS", uR"js(function dms(x){if (x>=0){dmsD=floor(x);dmsM=floor((x-floor(x))*60);dmsS=((x-floor(x))*60-floor((x-floor(x))*60))*60;return x;}else{x=-x;dmsD=-floor(x);dmsM=-floor((x-floor(x))*60);dmsS=-((x-floor(x))*60-floor((x-floor(x))*60))*60;return -x;}})js"},
 }};
 
-constexpr std::array<Command, 40> commandTable{{
-    {u"lock", u"保持顯示計算區"},
-    {u"unlock", u"取消計算區保持顯示"},
-    {u"expand 1", u"改變計算區寬度"},
-    {u"expand 2", u"改變計算區寬度"},
-    {u"expand 3", u"改變計算區寬度"},
-    {u"expand 4", u"改變計算區寬度"},
-    {u"expand 5", u"改變計算區寬度"},
-    {u"expand 1/4 screen", u"改變計算區寬度"},
-    {u"expand 1/3 screen", u"改變計算區寬度"},
-    {u"expand 1/2 screen", u"改變計算區寬度"},
-    {u"expand full screen", u"改變計算區寬度"},
-    {u"list off", u"縮回歷程列表"},
-    {u"list", u"展開歷程列表"},
-    {u"lock list", u"保持顯示歷程列表"},
-    {u"unlock list", u"取消歷程列表保持顯示"},
-    {u"help", u"開啟說明"},
-    {u"quit", u"結束"},
-    {u"start", u"啟動"},
-    {u"sound on", u"解除靜音"},
-    {u"sound off", u"靜音"},
-    {u"auto list when review", u"檢視歷程時自動開啟歷程列表"},
-    {u"dont list when review", u"檢視歷程時不自動開啟歷程列表"},
-    {u"clear error", u"清除列表中所有錯誤項"},
-    {u"clear warning", u"清除列表中所有警示項"},
-    {u"clear system message", u"清除列表中所有系統項"},
-    {u"clear expression", u"清除列表中所有算式項"},
-    {u"clear define", u"清除列表中所有定義項"},
-    {u"clear program", u"清除列表中所有程式項"},
-    {u"clear all", u"清空歷程列表"},
-    {u"cls", u"清空歷程列表"},
-    {u"clear selected", u"清除列表中選定項目"},
-    {u"reset", u"重置系統中的全部定義與程式"},
-    {u"load define", u"載入列表中所有定義項"},
-    {u"load expression", u"載入列表中所有算式項"},
-    {u"load define and expression", u"載入列表中所有定義與算式"},
-    {u"load history", u"載入列表中所有歷程"},
-    {u"load programs", u"載入列表中所有程式項"},
-    {u"functions", u"列出內建函數"},
-    {u"constants", u"列出內建常數"},
-    {u"commands", u"列出系統指令"},
-}};
-
 // Loading order: the inverse functions first, then the direct ones.
 constexpr std::array<TrigonometricFunction, 14> trigonometricTable{{
     {u"asin", uR"js(function asin(x){dms(Math.asin(x)*180/Math.PI);return Math.asin(x);})js", uR"js(function asin(x){dms(Math.asin(x)*180/Math.PI);return Math.asin(x)*180/Math.PI;})js"},
@@ -206,11 +163,6 @@ std::span<const Constant> constants()
 std::span<const Function> functions()
 {
     return functionTable;
-}
-
-std::span<const Command> commands()
-{
-    return commandTable;
 }
 
 std::span<const TrigonometricFunction> trigonometric()

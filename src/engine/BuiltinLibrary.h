@@ -6,7 +6,7 @@
 #include <span>
 
 // The calculator's built-in library: named constants, function definitions, the
-// trigonometric sets of the three angle modes, and the system command table.
+// trigonometric sets of the three angle modes.
 namespace BuiltinLibrary {
 
 struct Constant
@@ -23,12 +23,6 @@ struct Function
     const char16_t *script;      // its definition, or nullptr (entries 1 to 14 and 40)
 };
 
-struct Command
-{
-    const char16_t *text;        // what the user types
-    const char16_t *description; // Traditional Chinese
-};
-
 struct TrigonometricFunction
 {
     const char16_t *name;
@@ -38,7 +32,6 @@ struct TrigonometricFunction
 
 std::span<const Constant> constants();                  // 54 entries, catalogue order
 std::span<const Function> functions();                  // 65 entries, catalogue order
-std::span<const Command> commands();                    // 40 entries, table order
 std::span<const TrigonometricFunction> trigonometric(); // 14 entries, loading order
 
 // The names that a definition script declares at its top level.

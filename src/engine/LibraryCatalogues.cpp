@@ -1,5 +1,7 @@
 #include "engine/LibraryCatalogues.h"
 
+#include "engine/CommandTable.h"
+
 #include "engine/BuiltinLibrary.h"
 #include "engine/ValueConversion.h"
 
@@ -24,8 +26,8 @@ void LibraryCatalogues::fillCommandTable()
     commandTable_.clear();
     commandTable_.append(CatalogueEntry());
     int index = 1;
-    for (const BuiltinLibrary::Command &command : BuiltinLibrary::commands()) {
-        commandTable_.append({QString::fromUtf16(command.text),
+    for (const Commands::Command &command : Commands::typed()) {
+        commandTable_.append({QString::fromUtf16(command.typed),
                               describeCommand_(index++, QString::fromUtf16(command.description))});
     }
 }

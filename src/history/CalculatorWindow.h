@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/CommandTable.h"
+
 #include <QString>
 
 // What the calculator asks of the window that shows it. The calculator core and its
@@ -14,9 +16,6 @@ public:
         Load, Clear, FxPlotted
     };
 
-    // Widths of the "expand" commands: a fixed width in twips or a share of the screen.
-    enum class WidthShare { Fixed, QuarterScreen, ThirdScreen, HalfScreen, FullScreen };
-
     virtual ~CalculatorWindow() = default;
 
     // The hot keys; true when the key was consumed.
@@ -28,19 +27,10 @@ public:
     // The input line's text changed in a way that may change its font style.
     virtual void updateInputFont() {}
 
-    virtual void expandList() {}
-    virtual void retractList() {}
-    // "lock": keep the calculator out (saving the slide-back interval); "unlock" restores it.
-    virtual void lockOut() {}
-    virtual void unlockOut() {}
-    // "lock list": expand and keep the list open (saving the retract time); "unlock list".
-    virtual void lockList() {}
-    virtual void unlockList() {}
-    // Lays the calculator out with a new expanded width and slides it out; the full
-    // screen width first moves the window to the left screen edge.
-    virtual void widen(WidthShare, int /*twips*/) {}
-    // The "help" command: the main menu's about box.
-    virtual void openHelp() {}
+    // What a command asks only the window to do: keep the calculator out, widen
+    // it (Request::Widen: a width in twips, or a Commands::Width share of the
+    // screen), expand or retract the list, open the about box or a window.
+    virtual void request(Commands::Request, int /*argument*/ = 0) {}
     // Shift+Enter: show `line` as f(x) in the plotter.
     virtual void plot(const QString & /*line*/) {}
     // "quit": deactivate the calculator; it closes its windows and saves the history.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/CommandTable.h"
 #include "history/CalculatorSettings.h"
 #include "history/CalculatorWindow.h"
 #include "history/HistoryModel.h"
@@ -11,9 +12,11 @@
 class CalculatorEngine;
 class InterfaceTexts;
 
-// The actions on rows of the history list: loading rows back into the script
-// engine and clearing rows by category or selection. Loads ignore failing rows;
-// each multi-row load reports what it loaded in a "system" row.
+// The two things a command does to rows of the history list: clearing them, and
+// loading them back into the script engine. The command's table row names the
+// rows (all, the selected ones, or the row the menu was opened on, in some
+// categories). Loads ignore failing rows; each multi-row load reports what it
+// loaded in a "system" row.
 class HistoryActions
 {
 public:
@@ -28,44 +31,19 @@ public:
         std::optional<QString> inputLine;
     };
 
-    Loaded lvw_load_all_define();
-    Loaded lvw_load_all_expression();
-    Loaded lvw_load_all_history();
-    Loaded lvw_load_all_program();
-    Loaded lvw_load_select_define();
-    Loaded lvw_load_select_expression();
-    Loaded lvw_load_select_history();
-    Loaded lvw_load_selected_program();
-    Loaded lvw_load_this(int menu_row);
-    // "load define and expression": expressions update ans, definitions do not; no report row.
-    Loaded load_define_and_expression();
-
-    void lvw_clear_all();
-    void lvw_clear_this(int menu_row);
-    void lvw_clear_selected();
-    void lvw_clear_all_warning();
-    void lvw_clear_all_error();
-    void lvw_clear_all_system();
-    void lvw_clear_all_expression();
-    void lvw_clear_all_define();
-    void lvw_clear_all_program();
-    void lvw_clear_selected_warning();
-    void lvw_clear_selected_error();
-    void lvw_clear_selected_system();
-    void lvw_clear_selected_expression();
-    void lvw_clear_selected_define();
-    void lvw_clear_selected_program();
+    // Removes the rows; returns how many of them are in the command's counted categories.
+    int clear(const Commands::Command &command, int menuRow = 0);
+    // Evaluates the rows again, oldest first, so that definitions come back in the
+    // order they were made.
+    Loaded load(const Commands::Command &command, int menuRow = 0);
 
 private:
-    enum class Scope { All, Selected };
-
     // The result text of an evaluated row; throws on failure.
     QString evaluateRow(const QString &content, bool storesAnswer);
     QString addProgramRow(const QString &content);
-    Loaded loadRows(Scope scope, const QStringList &categories);
-    // Adds the report row "first text, count, second text" and plays the load sound.
-    Loaded reported(const Loaded &loaded, const QString &label, const QString &first, const QString &second);
-    void cleared();
+    QString loadRow(const HistoryRow &row, bool storesAnswer);
+    Loaded loadThis(int menuRow);
+    bool inScope(const Commands::Command &command, int position) const;
 
     HistoryModel &list_;
     CalculatorEngine &engine_;

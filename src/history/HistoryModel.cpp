@@ -1,5 +1,29 @@
 #include "history/HistoryModel.h"
 
+const QString &HistoryCategory::categoryName(Commands::Category bit)
+{
+    static const QString none;
+    switch (bit) {
+    case Commands::Warning: return Warning;
+    case Commands::Error: return Error;
+    case Commands::System: return System;
+    case Commands::Expression: return Expression;
+    case Commands::Note: return Note;
+    case Commands::Define: return Define;
+    case Commands::Program: return Program;
+    default: return none;
+    }
+}
+
+Commands::Categories HistoryCategory::categoryBit(const QString &name)
+{
+    for (const Commands::Category bit : categoryBits()) {
+        if (categoryName(bit) == name)
+            return bit;
+    }
+    return 0;
+}
+
 HistoryModel::HistoryModel(QObject *parent)
     : QAbstractTableModel(parent)
     , selection_(this)

@@ -14,6 +14,7 @@ struct Item
     QString caption;
     bool enabled = true;
     bool visible = true;
+    Commands::Id command = Commands::Id::None;
 };
 
 Item separator(bool visible = true)
@@ -40,6 +41,7 @@ void place(PopupMenuSet &set, int first, const std::vector<Item> &items)
         entry.visible = item.visible;
         entry.enabled = item.enabled;
         entry.separator = item.caption == QLatin1String("-");
+        entry.command = item.command;
     }
 }
 
@@ -54,21 +56,23 @@ PopupMenuSet allRowsSet(QChar marker, const AllRowsCaptions &caption, const Pres
     // Set C also offers "load all expressions" when only note rows are there; the
     // load then finds nothing to take and reports 0.
     const bool loadExpressions = p.expression.present || (setC && p.note.present);
-    std::vector<Item> items{{caption[0], p.anyPresent()}};
+    using enum Commands::Id;
+    std::vector<Item> items{{caption[0], p.anyPresent(), true, ClearAll}};
     if (setC)
         items.push_back(separator());
     items.insert(items.end(), {
-                                  {caption[1], p.warning.present},
-                                  {caption[2], p.error.present || p.warning.present},
-                                  {caption[3], p.system.present},
-                                  {caption[4], p.expression.present || p.note.present},
-                                  {caption[5], p.define.present},
-                                  {caption[6], p.program.present},
+                                  {caption[1], p.warning.present, true, ClearWarning},
+                                  {caption[2], p.error.present || p.warning.present, true, ClearError},
+                                  {caption[3], p.system.present, true, ClearSystem},
+                                  {caption[4], p.expression.present || p.note.present, true, ClearExpression},
+                                  {caption[5], p.define.present, true, ClearDefine},
+                                  {caption[6], p.program.present, true, ClearProgram},
                                   separator(),
-                                  {caption[7], p.define.present},
-                                  {caption[8], loadExpressions},
-                                  {caption[9], p.program.present},
-                                  {caption[10], p.expression.present || p.define.present || p.program.present},
+                                  {caption[7], p.define.present, true, LoadDefine},
+                                  {caption[8], loadExpressions, true, LoadExpression},
+                                  {caption[9], p.program.present, true, LoadPrograms},
+                                  {caption[10], p.expression.present || p.define.present || p.program.present, true,
+                                   LoadHistory},
                               });
     PopupMenuSet set = emptySet(marker);
     // Set C keeps entries 1 to 4 hidden.
@@ -166,28 +170,32 @@ PopupMenuSet buildSetB(const HistoryModel &list, const InterfaceTexts &texts, in
     const HistoryRow &row = list.row(menuRow);
     const bool loadable =
         row.category == Expression || row.category == Define || row.category == Note || row.category == Program;
+    using enum Commands::Id;
     PopupMenuSet set = emptySet(u'B');
     place(set, 1,
           {
               {row.label + QStringLiteral("  ") + row.content, false},
               separator(),
-              {texts.localized(59, u"清除此一項(&I)")},
-              {texts.localized(60, u"載入此一項(&J)"), loadable},
-              {texts.localized(194, u"將此一項加到啟動程式表(&T)"), loadable},
+              {texts.localized(59, u"清除此一項(&I)"), true, true, ClearThis},
+              {texts.localized(60, u"載入此一項(&J)"), loadable, true, LoadThis},
+              {texts.localized(194, u"將此一項加到啟動程式表(&T)"), loadable, true, AddToStartupTable},
               separator(),
-              {texts.localized(61, u"清除所選各項(&C)"), p.anySelected()},
-              {texts.localized(62, u"清除所選中警示項(&W)"), p.warning.selected},
-              {texts.localized(63, u"清除所選中錯誤項(&E)"), p.error.selected || p.warning.selected},
-              {texts.localized(64, u"清除所選中系統項(&S)"), p.system.selected},
-              {texts.localized(65, u"清除所選中算式項(&A)"), p.expression.selected || p.note.selected},
-              {texts.localized(66, u"清除所選中定義項(&D)"), p.define.selected},
-              {texts.localized(67, u"清除所選中程式項(&P)"), p.program.selected},
+              {texts.localized(61, u"清除所選各項(&C)"), p.anySelected(), true, ClearSelected},
+              {texts.localized(62, u"清除所選中警示項(&W)"), p.warning.selected, true, ClearSelectedWarning},
+              {texts.localized(63, u"清除所選中錯誤項(&E)"), p.error.selected || p.warning.selected, true,
+               ClearSelectedError},
+              {texts.localized(64, u"清除所選中系統項(&S)"), p.system.selected, true, ClearSelectedSystem},
+              {texts.localized(65, u"清除所選中算式項(&A)"), p.expression.selected || p.note.selected, true,
+               ClearSelectedExpression},
+              {texts.localized(66, u"清除所選中定義項(&D)"), p.define.selected, true, ClearSelectedDefine},
+              {texts.localized(67, u"清除所選中程式項(&P)"), p.program.selected, true, ClearSelectedProgram},
               separator(),
-              {texts.localized(68, u"載入所選中定義項(&L)"), p.define.selected},
-              {texts.localized(69, u"載入所選中算式項(&M)"), p.expression.selected || p.note.selected},
-              {texts.localized(70, u"載入所選中程式項(&N)"), p.program.selected},
+              {texts.localized(68, u"載入所選中定義項(&L)"), p.define.selected, true, LoadSelectedDefine},
+              {texts.localized(69, u"載入所選中算式項(&M)"), p.expression.selected || p.note.selected, true,
+               LoadSelectedExpression},
+              {texts.localized(70, u"載入所選中程式項(&N)"), p.program.selected, true, LoadSelectedProgram},
               {texts.localized(71, u"載入所選中所有歷程(&H)"),
-               p.expression.selected || p.define.selected || p.program.selected},
+               p.expression.selected || p.define.selected || p.program.selected, true, LoadSelectedHistory},
           });
     set.entries[1].checked = true;
     return set;
@@ -195,70 +203,36 @@ PopupMenuSet buildSetB(const HistoryModel &list, const InterfaceTexts &texts, in
 
 PopupMenuSet buildSetF(const InterfaceTexts &texts, const MainSetInfo &info)
 {
+    using enum Commands::Id;
     const bool host = info.hostHasSettingsWindow;
     PopupMenuSet set = emptySet(u'F');
     place(set, 1,
           {
-              {info.softwareTitle + u'.' + info.revision},
+              // The title opens the about box.
+              {.caption = info.softwareTitle + u'.' + info.revision, .command = Help},
               separator(),
-              {texts.localized(41, u"待命(&S)")},
-              {.caption = texts.localized(203, u"最小化(&M)"), .visible = host},
+              {.caption = texts.localized(41, u"待命(&S)"), .command = Standby},
+              {.caption = texts.localized(203, u"最小化(&M)"), .visible = host, .command = Minimize},
               separator(host),
-              {texts.localized(42, u"重置程式與定義(&R)")},
-              {texts.localized(43, u"啟動載入程式表(&T)")},
-              {texts.localized(195, u"簡易函數繪製板(&P)")},
+              {.caption = texts.localized(42, u"重置程式與定義(&R)"), .command = Reset},
+              {.caption = texts.localized(43, u"啟動載入程式表(&T)"), .command = StartupTable},
+              {.caption = texts.localized(195, u"簡易函數繪製板(&P)"), .command = Plotter},
               separator(),
-              {texts.localized(44, u"指令清單(&D)")},
-              {texts.localized(45, u"函數清單(&F)")},
-              {texts.localized(46, u"常數清單(&C)")},
+              {.caption = texts.localized(44, u"指令清單(&D)"), .command = CommandList},
+              {.caption = texts.localized(45, u"函數清單(&F)"), .command = Functions},
+              {.caption = texts.localized(46, u"常數清單(&C)"), .command = Constants},
               separator(),
-              {.caption = texts.localized(204, u"環境設定(&E)"), .visible = host},
-              {.caption = texts.localized(205, u"操作手冊與更新(&U)"), .visible = host},
+              {.caption = texts.localized(204, u"環境設定(&E)"), .visible = host, .command = Settings},
+              {.caption = texts.localized(205, u"操作手冊與更新(&U)"), .visible = host, .command = UpdatePage},
           });
     // Entry 16 has no place in the main set.
-    place(set, 17, {separator(host), {texts.localized(47, u"結束(&Q)")}});
+    place(set, 17, {separator(host), {.caption = texts.localized(47, u"結束(&Q)"), .command = Quit}});
     return set;
 }
 
-MenuAction actionOf(QChar marker, int index)
+Commands::Id commandOf(const PopupMenuSet &set, int index)
 {
-    using enum MenuAction;
-    using Actions = std::array<MenuAction, PopupMenuSet::entryCount>;
-    // Entry by entry from 0; separators and titles do nothing.
-    static constexpr Actions setA{
-        None,
-        ClearAll, ClearAllWarning, ClearAllError, ClearAllSystem, ClearAllExpression, ClearAllDefine, ClearAllProgram,
-        None,
-        LoadAllDefine, LoadAllExpression, LoadAllProgram, LoadAllHistory,
-    };
-    static constexpr Actions setB{
-        None, None, None,
-        ClearThis, LoadThis, AddToStartupTable,
-        None,
-        ClearSelected, ClearSelectedWarning, ClearSelectedError, ClearSelectedSystem, ClearSelectedExpression,
-        ClearSelectedDefine, ClearSelectedProgram,
-        None,
-        LoadSelectedDefine, LoadSelectedExpression, LoadSelectedProgram, LoadSelectedHistory,
-    };
-    static constexpr Actions setC{
-        None, None, None, None, None,
-        ClearAll,
-        None,
-        ClearAllWarning, ClearAllError, ClearAllSystem, ClearAllExpression, ClearAllDefine, ClearAllProgram,
-        None,
-        LoadAllDefine, LoadAllExpression, LoadAllProgram, LoadAllHistory,
-    };
-    static constexpr Actions setF{
-        None, About, None, Standby, Minimize, None, Reset, StartupTable, Plotter, None,
-        ListCommands, ListFunctions, ListConstants, None, Settings, UpdatePage, None, None, Quit,
-    };
     if (index < 0 || index >= PopupMenuSet::entryCount)
-        return None;
-    switch (marker.unicode()) {
-    case u'A': return setA[index];
-    case u'B': return setB[index];
-    case u'C': return setC[index];
-    case u'F': return setF[index];
-    default: return None;
-    }
+        return Commands::Id::None;
+    return set.entries[index].command;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/CommandTable.h"
 #include "history/HistoryModel.h"
 
 #include <QChar>
@@ -11,7 +12,7 @@ class InterfaceTexts;
 
 // The popup menu of the history list, without widgets: one menu whose entries
 // 0 to 18 are reused by four sets. Entry 0 is always hidden; its caption names the
-// set now built, so that a click can be routed to the right action.
+// set now built. Each entry that is a command carries its command's id.
 //   A  right-click on the list where there is no row
 //   B  right-click on a selected row
 //   C  right-click on a row that is not selected
@@ -53,6 +54,7 @@ struct MenuEntry
     bool enabled = true;
     bool separator = false;
     bool checked = false;
+    Commands::Id command = Commands::Id::None;
 };
 
 struct PopupMenuSet
@@ -78,47 +80,6 @@ struct MainSetInfo
 
 PopupMenuSet buildSetF(const InterfaceTexts &texts, const MainSetInfo &info);
 
-enum class MenuAction {
-    None,
-    ClearAll,
-    ClearAllWarning,
-    ClearAllError,
-    ClearAllSystem,
-    ClearAllExpression,
-    ClearAllDefine,
-    ClearAllProgram,
-    LoadAllDefine,
-    LoadAllExpression,
-    LoadAllProgram,
-    LoadAllHistory,
-    ClearThis,
-    LoadThis,
-    AddToStartupTable,
-    ClearSelected,
-    ClearSelectedWarning,
-    ClearSelectedError,
-    ClearSelectedSystem,
-    ClearSelectedExpression,
-    ClearSelectedDefine,
-    ClearSelectedProgram,
-    LoadSelectedDefine,
-    LoadSelectedExpression,
-    LoadSelectedProgram,
-    LoadSelectedHistory,
-    About,
-    Standby,
-    Minimize,
-    Reset,
-    StartupTable,
-    Plotter,
-    ListCommands,
-    ListFunctions,
-    ListConstants,
-    Settings,
-    UpdatePage,
-    Quit,
-};
-
-// What entry `index` of the set named by `marker` does; None for titles,
-// separators, hidden entries and unknown markers.
-MenuAction actionOf(QChar marker, int index);
+// The command of entry `index`; None for titles, separators, unused entries and
+// indices outside the menu.
+Commands::Id commandOf(const PopupMenuSet &set, int index);

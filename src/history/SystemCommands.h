@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/CommandTable.h"
+#include "engine/LibraryCatalogues.h"
 #include "history/CalculatorSettings.h"
 #include "history/CalculatorWindow.h"
 #include "history/HistoryActions.h"
 #include "history/HistoryModel.h"
-
-#include "engine/LibraryCatalogues.h"
 
 #include <QString>
 
@@ -14,9 +14,10 @@
 class CalculatorEngine;
 class InterfaceTexts;
 
-// The commands typed in the input line ("lock", "expand 3", "clear error",
-// "functions", ...). A line is a command only when it equals a command text
-// exactly; nothing is trimmed or folded.
+// Carries out the commands of the command table: typed in the input line
+// ("lock", "expand 3", "clear error", "functions", ...) or chosen in a menu. A
+// line is a command only when it equals a command text exactly; nothing is
+// trimmed or folded.
 class SystemCommands
 {
 public:
@@ -32,20 +33,22 @@ public:
         bool quit = false;
     };
 
+    // The typed line as a command.
     Outcome check_sys_command(const QString &text);
+    // A command chosen in a menu: clears play the clear sound instead of leaving a
+    // count, and the window's requests go to the window. Loads, the reset and the
+    // listings, which change the input line, are the caller's.
+    void fromMenu(const Commands::Command &command, int menuRow);
 
-    // The three listings, also offered by the main menu: a header row, one row per
-    // catalogue entry tagged M, F or C with its number, highest number on top.
-    void listCommands();
-    void listFunctions();
-    void listConstants();
-    // Adds the header row, then one row per non-empty entry, highest number on top;
-    // expands the list first.
-    void addListing(const QString &header, const QString &name, QChar tag, const QList<CatalogueEntry> &entries);
+    // A listing command: a header row, one row per catalogue entry tagged M, F or
+    // C with its number, highest number on top; expands the list first.
+    void list(const Commands::Command &command);
+
+    // A text of the command table in the interface language.
+    QString text(const Commands::Text &text) const;
 
 private:
-    std::optional<QString> run(int number);
-    QString cleared(int removed, const QString &first, const QString &second) const;
+    std::optional<QString> run(const Commands::Command &command);
 
     HistoryModel &list_;
     HistoryActions &actions_;

@@ -2,6 +2,7 @@
 // index in use has its Simplified Chinese and English text, and each index
 // stands for one built-in Traditional Chinese text only.
 #include "engine/BuiltinLibrary.h"
+#include "engine/CommandTable.h"
 #include "common/TextSource.h"
 #include "common/TextTable.h"
 
@@ -102,11 +103,25 @@ TEST(TextSources, CommandDescriptionsAreTexts1To40)
 {
     const QHash<int, TextSourceRow> component = rowsByIndex("VorlinResource.tsv");
     int index = 1;
-    for (const BuiltinLibrary::Command &command : BuiltinLibrary::commands()) {
+    for (const Commands::Command &command : Commands::typed()) {
         EXPECT_EQ(component.value(index).traditional, QString::fromUtf16(command.description)) << index;
         ++index;
     }
     EXPECT_EQ(index, 41);
+}
+
+TEST(TextSources, CommandTableTextsStandForTheirTexts)
+{
+    const QHash<int, TextSourceRow> component = rowsByIndex("VorlinResource.tsv");
+    for (const Commands::Command &command : Commands::table()) {
+        for (const Commands::Text &text : {command.message, command.messageEnd, command.report[0], command.report[1],
+                                           command.report[2]}) {
+            if (!text.isEmpty()) {
+                EXPECT_EQ(component.value(text.index).traditional, QString::fromUtf16(text.traditional))
+                    << "command " << int(command.id) << ": text " << text.index;
+            }
+        }
+    }
 }
 
 TEST(TextSources, BuiltTablesHoldTheSources)

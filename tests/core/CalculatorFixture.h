@@ -14,17 +14,25 @@ struct RecordingWindow final : CalculatorWindow
     QString question;
 
     void playSound(Sound sound) override { sounds << sound; }
-    void expandList() override { requests << QStringLiteral("expandList"); }
-    void retractList() override { requests << QStringLiteral("retractList"); }
-    void lockOut() override { requests << QStringLiteral("lockOut"); }
-    void unlockOut() override { requests << QStringLiteral("unlockOut"); }
-    void lockList() override { requests << QStringLiteral("lockList"); }
-    void unlockList() override { requests << QStringLiteral("unlockList"); }
-    void widen(WidthShare share, int twips) override
+    void request(Commands::Request request, int argument) override
     {
-        requests << QStringLiteral("widen %1 %2").arg(int(share)).arg(twips);
+        using enum Commands::Request;
+        switch (request) {
+        case ExpandList: requests << QStringLiteral("expandList"); break;
+        case RetractList: requests << QStringLiteral("retractList"); break;
+        case LockOut: requests << QStringLiteral("lockOut"); break;
+        case UnlockOut: requests << QStringLiteral("unlockOut"); break;
+        case LockList: requests << QStringLiteral("lockList"); break;
+        case UnlockList: requests << QStringLiteral("unlockList"); break;
+        case About: requests << QStringLiteral("openHelp"); break;
+        case Widen:
+            // "widen SHARE TWIPS": share 0 a width in twips, 1 to 4 a quarter, third,
+            // half and all of the screen.
+            requests << QStringLiteral("widen %1 %2").arg(argument > 0 ? 0 : argument + 5).arg(std::max(argument, 0));
+            break;
+        default: requests << QStringLiteral("request %1").arg(int(request)); break;
+        }
     }
-    void openHelp() override { requests << QStringLiteral("openHelp"); }
     void plot(const QString &line) override { requests << QStringLiteral("plot ") + line; }
     void deactivate() override { requests << QStringLiteral("deactivate"); }
     void expandListForBrowsing() override { requests << QStringLiteral("expandListForBrowsing"); }

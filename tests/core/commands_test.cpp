@@ -138,7 +138,7 @@ TEST(SystemCommands, MessagesFollowTheLanguage)
 TEST(SystemCommands, TheMainMenuListingHasAClosingRowOnTop)
 {
     Calculator calc;
-    calc.core.listFromMenu(CalculatorCore::Listing::Constants);
+    calc.core.runMenuCommand(Commands::Id::Constants);
     EXPECT_EQ(calc.core.inputText(), QStringLiteral("#已列出內建常數#"));
     EXPECT_TRUE(calc.core.just_evaluated);
     const QStringList rows = calc.rows();

@@ -27,7 +27,7 @@ TEST(HistoryActions, LoadingTheHistoryReplaysRowsOldestFirstAndSkipsFailures)
                                          {QStringLiteral("系統"), QStringLiteral("lock"), System}});
     calc.core.engine().evaluator().reset();
     calc.core.engine().loadLibrary();
-    const HistoryActions::Loaded loaded = calc.core.actions().lvw_load_all_history();
+    const HistoryActions::Loaded loaded = calc.core.actions().load(Commands::command(Commands::Id::LoadHistory));
     EXPECT_EQ(loaded.count, 2);
     EXPECT_EQ(loaded.inputLine, QStringLiteral("6"));
     EXPECT_EQ(calc.number("ans"), 6);
@@ -49,12 +49,12 @@ TEST(HistoryActions, ReportsCountOnlyTheirOwnCategory)
 {
     const struct
     {
-        HistoryActions::Loaded (HistoryActions::*action)();
+        Commands::Id command;
         const char *report;
     } cases[] = {
-        {&HistoryActions::lvw_load_all_define, "已載入1項定義。"},
-        {&HistoryActions::lvw_load_all_expression, "已載入1項算式。(忽略其中含未定義變數之算式)"},
-        {&HistoryActions::lvw_load_all_program, "已載入列表中的1項程式(忽略錯誤程式)"},
+        {Commands::Id::LoadDefine, "已載入1項定義。"},
+        {Commands::Id::LoadExpression, "已載入1項算式。(忽略其中含未定義變數之算式)"},
+        {Commands::Id::LoadPrograms, "已載入列表中的1項程式(忽略錯誤程式)"},
     };
     for (const auto &c : cases) {
         Calculator calc;
@@ -63,7 +63,7 @@ TEST(HistoryActions, ReportsCountOnlyTheirOwnCategory)
                                              {{}, QStringLiteral("2*w"), Note},
                                              {{}, QStringLiteral("function p(){return 3}"), Program},
                                              {{}, QStringLiteral("1/"), Program}});
-        const HistoryActions::Loaded loaded = (calc.core.actions().*c.action)();
+        const HistoryActions::Loaded loaded = calc.core.actions().load(Commands::command(c.command));
         EXPECT_EQ(loaded.count, 1) << c.report;
         EXPECT_EQ(calc.core.history().row(1).content, QString::fromUtf8(c.report));
     }
@@ -75,7 +75,7 @@ TEST(HistoryActions, SelectedLoadsTakeSelectedRowsOnly)
     HistoryModel &list = calc.core.history();
     addOldestFirst(list, {{{}, QStringLiteral("d=1"), Define}, {{}, QStringLiteral("e=2"), Define}});
     list.setSelected(1, true); // e=2
-    EXPECT_EQ(calc.core.actions().lvw_load_select_define().count, 1);
+    EXPECT_EQ(calc.core.actions().load(Commands::command(Commands::Id::LoadSelectedDefine)).count, 1);
     EXPECT_EQ(calc.number("e"), 2);
     EXPECT_EQ(calc.number("typeof d=='undefined'"), -1) << "d stays undefined";
 }
@@ -87,13 +87,13 @@ TEST(HistoryActions, LoadingOneRowEvaluatesANoteAsAnExpression)
     calc.enter(QStringLiteral("3x"));
     calc.window.sounds.clear();
     ASSERT_EQ(calc.core.history().row(2).category, Note);
-    const HistoryActions::Loaded loaded = calc.core.actions().lvw_load_this(2);
+    const HistoryActions::Loaded loaded = calc.core.actions().load(Commands::command(Commands::Id::LoadThis), 2);
     EXPECT_EQ(loaded.inputLine, QStringLiteral("12"));
     EXPECT_EQ(calc.window.sounds, QList<Sound>{Sound::Clear});
 
     calc.window.sounds.clear();
     calc.core.history().addRow({}, QStringLiteral("nope"), Expression);
-    EXPECT_EQ(calc.core.actions().lvw_load_this(1).count, 0);
+    EXPECT_EQ(calc.core.actions().load(Commands::command(Commands::Id::LoadThis), 1).count, 0);
     EXPECT_TRUE(calc.window.sounds.isEmpty()) << "no sound when the row failed";
 }
 
@@ -102,7 +102,7 @@ TEST(HistoryActions, LoadingWorksWhileResultsShowEngineeringPrefixes)
     Calculator calc;
     calc.core.engine().formatter().digittype = QStringLiteral("engineering");
     calc.core.history().addRow({}, QStringLiteral("4700"), Expression);
-    const HistoryActions::Loaded loaded = calc.core.actions().lvw_load_all_expression();
+    const HistoryActions::Loaded loaded = calc.core.actions().load(Commands::command(Commands::Id::LoadExpression));
     EXPECT_EQ(loaded.count, 1);
     EXPECT_EQ(loaded.inputLine, QStringLiteral("4.70k"));
     EXPECT_EQ(calc.number("ans"), 4700);
@@ -128,7 +128,7 @@ TEST(HistoryActions, ClearingSelectedErrorsTakesSelectedWarningsOnly)
                           {{}, QStringLiteral("x"), Expression}});
     list.setSelected(2, true); // w2
     list.setSelected(3, true); // e1
-    calc.core.actions().lvw_clear_selected_error();
+    calc.core.runMenuCommand(Commands::Id::ClearSelectedError);
     EXPECT_EQ(calc.rows(), (QStringList{QStringLiteral("expression||x"), QStringLiteral("warning||w1")}));
     EXPECT_EQ(calc.window.sounds, QList<Sound>{Sound::Clear});
 }

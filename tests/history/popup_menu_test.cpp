@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <functional>
 #include <vector>
 
@@ -281,40 +283,50 @@ TEST(PopupMenu, EveryCommandEntryHasAnActionAndNoOtherEntryHas)
         for (int index = 0; index < PopupMenuSet::entryCount; ++index) {
             const MenuEntry &entry = set.entries[index];
             const bool command = entry.visible && !entry.separator && !(hasTitle && index == 1);
-            EXPECT_EQ(actionOf(set.marker, index) != MenuAction::None, command) << set.marker.toLatin1() << index;
+            EXPECT_EQ(commandOf(set, index) != Commands::Id::None, command) << set.marker.toLatin1() << index;
         }
     }
 }
 
-TEST(PopupMenu, ActionOfEntries)
+TEST(PopupMenu, CommandsOfEntries)
 {
-    using enum MenuAction;
+    using enum Commands::Id;
+    const InterfaceTexts texts = traditional();
+    HistoryModel list;
+    fill(list, {{Expression, true}});
+    const std::map<char16_t, PopupMenuSet> sets{
+        {u'A', buildSetA(list, texts)},
+        {u'B', buildSetB(list, texts, 1)},
+        {u'C', buildSetC(list, texts)},
+        {u'F', buildSetF(texts, withHost)},
+        {u'X', PopupMenuSet{u'X', {}}},
+    };
     const struct
     {
         char16_t marker;
         int index;
-        MenuAction action;
+        Commands::Id command;
     } cases[] = {
         {u'A', 1, ClearAll},
-        {u'A', 3, ClearAllError},
-        {u'A', 10, LoadAllExpression},
-        {u'A', 12, LoadAllHistory},
+        {u'A', 3, ClearError},
+        {u'A', 10, LoadExpression},
+        {u'A', 12, LoadHistory},
         {u'C', 5, ClearAll},
-        {u'C', 8, ClearAllError},
-        {u'C', 15, LoadAllExpression},
-        {u'C', 17, LoadAllHistory},
+        {u'C', 8, ClearError},
+        {u'C', 15, LoadExpression},
+        {u'C', 17, LoadHistory},
         {u'B', 3, ClearThis},
         {u'B', 4, LoadThis},
         {u'B', 5, AddToStartupTable},
         {u'B', 7, ClearSelected},
         {u'B', 11, ClearSelectedExpression},
         {u'B', 18, LoadSelectedHistory},
-        {u'F', 1, About},
+        {u'F', 1, Help},
         {u'F', 4, Minimize},
         {u'F', 6, Reset},
         {u'F', 7, StartupTable},
         {u'F', 8, Plotter},
-        {u'F', 11, ListFunctions},
+        {u'F', 11, Functions},
         {u'F', 14, Settings},
         {u'F', 15, UpdatePage},
         {u'F', 18, Quit},
@@ -323,5 +335,5 @@ TEST(PopupMenu, ActionOfEntries)
         {u'A', 19, None},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(actionOf(QChar(c.marker), c.index), c.action) << char(c.marker) << c.index;
+        EXPECT_EQ(commandOf(sets.at(c.marker), c.index), c.command) << char(c.marker) << c.index;
 }
