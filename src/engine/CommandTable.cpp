@@ -28,13 +28,22 @@ constexpr Command request(Id id, const char16_t *typed, const char16_t *descript
     return command;
 }
 
+// A command on history rows.
+constexpr Command onRows(Id id, const char16_t *typed, const char16_t *description, Kind kind, Scope scope,
+                         Categories categories)
+{
+    Command command = row(id, typed, description, kind);
+    command.scope = scope;
+    command.categories = categories;
+    return command;
+}
+
 constexpr Command clear(Id id, const char16_t *typed, const char16_t *description, Scope scope, Categories categories,
                         Categories counted, Text message = {}, Text messageEnd = {})
 {
-    Command command = row(id, typed, description, Kind::Clear, message);
-    command.scope = scope;
-    command.categories = categories;
+    Command command = onRows(id, typed, description, Kind::Clear, scope, categories);
     command.counted = counted;
+    command.message = message;
     command.messageEnd = messageEnd;
     return command;
 }
@@ -42,9 +51,7 @@ constexpr Command clear(Id id, const char16_t *typed, const char16_t *descriptio
 constexpr Command load(Id id, const char16_t *typed, const char16_t *description, Scope scope, Categories categories,
                        std::array<Text, 3> report = {}, Kind kind = Kind::Load)
 {
-    Command command = row(id, typed, description, kind);
-    command.scope = scope;
-    command.categories = categories;
+    Command command = onRows(id, typed, description, kind, scope, categories);
     command.report = report;
     return command;
 }

@@ -80,6 +80,25 @@ PopupMenuSet allRowsSet(QChar marker, const AllRowsCaptions &caption, const Pres
     return set;
 }
 
+// The captions of set A or C, in the order above.
+AllRowsCaptions allRowsCaptions(QChar marker, const InterfaceTexts &texts)
+{
+    const bool a = marker == u'A';
+    return {
+        a ? texts.localized(48, u"全部清除(&T)") : texts.localized(74, u"全部清除(&T)"),
+        a ? texts.localized(49, u"清除所有警示項(&W)") : texts.localized(75, u"清除所有警示項(&W)"),
+        a ? texts.localized(50, u"清除所有錯誤項(&E)") : texts.localized(76, u"清除所有錯誤項(&E)"),
+        a ? texts.localized(51, u"清除所有系統項(&S)") : texts.localized(77, u"清除所有系統項(&S)"),
+        a ? texts.localized(52, u"清除所有算式項(&A)") : texts.localized(78, u"清除所有算式項(&A)"),
+        a ? texts.localized(53, u"清除所有定義項(&D)") : texts.localized(79, u"清除所有定義項(&D)"),
+        a ? texts.localized(54, u"清除所有程式項(&P)") : texts.localized(80, u"清除所有程式項(&P)"),
+        a ? texts.localized(55, u"載入所有定義項(&L)") : texts.localized(81, u"載入所有定義項(&L)"),
+        a ? texts.localized(56, u"載入所有算式項(&M)") : texts.localized(82, u"載入所有算式項(&M)"),
+        a ? texts.localized(57, u"載入所有程式項(&N)") : texts.localized(83, u"載入所有程式項(&N)"),
+        a ? texts.localized(58, u"載入所有歷程(&H)") : texts.localized(84, u"載入所有歷程(&H)"),
+    };
+}
+
 } // namespace
 
 bool PresenceFlags::anyPresent() const
@@ -130,38 +149,12 @@ PresenceFlags pop_Prepare(const HistoryModel &list, bool checkSelected)
 
 PopupMenuSet buildSetA(const HistoryModel &list, const InterfaceTexts &texts)
 {
-    const AllRowsCaptions captions{
-        texts.localized(48, u"全部清除(&T)"),
-        texts.localized(49, u"清除所有警示項(&W)"),
-        texts.localized(50, u"清除所有錯誤項(&E)"),
-        texts.localized(51, u"清除所有系統項(&S)"),
-        texts.localized(52, u"清除所有算式項(&A)"),
-        texts.localized(53, u"清除所有定義項(&D)"),
-        texts.localized(54, u"清除所有程式項(&P)"),
-        texts.localized(55, u"載入所有定義項(&L)"),
-        texts.localized(56, u"載入所有算式項(&M)"),
-        texts.localized(57, u"載入所有程式項(&N)"),
-        texts.localized(58, u"載入所有歷程(&H)"),
-    };
-    return allRowsSet(u'A', captions, pop_Prepare(list, false));
+    return allRowsSet(u'A', allRowsCaptions(u'A', texts), pop_Prepare(list, false));
 }
 
 PopupMenuSet buildSetC(const HistoryModel &list, const InterfaceTexts &texts)
 {
-    const AllRowsCaptions captions{
-        texts.localized(74, u"全部清除(&T)"),
-        texts.localized(75, u"清除所有警示項(&W)"),
-        texts.localized(76, u"清除所有錯誤項(&E)"),
-        texts.localized(77, u"清除所有系統項(&S)"),
-        texts.localized(78, u"清除所有算式項(&A)"),
-        texts.localized(79, u"清除所有定義項(&D)"),
-        texts.localized(80, u"清除所有程式項(&P)"),
-        texts.localized(81, u"載入所有定義項(&L)"),
-        texts.localized(82, u"載入所有算式項(&M)"),
-        texts.localized(83, u"載入所有程式項(&N)"),
-        texts.localized(84, u"載入所有歷程(&H)"),
-    };
-    return allRowsSet(u'C', captions, pop_Prepare(list, false));
+    return allRowsSet(u'C', allRowsCaptions(u'C', texts), pop_Prepare(list, false));
 }
 
 PopupMenuSet buildSetB(const HistoryModel &list, const InterfaceTexts &texts, int menuRow)
