@@ -11,15 +11,15 @@ namespace {
 void BM_EnterOneLine(benchmark::State &state)
 {
     CalculatorCore core{InterfaceTexts()};
-    core.degree_mode = QStringLiteral("D");
+    core.settings().degree_mode = QStringLiteral("D");
     core.takeOverAngleMode();
-    core.settings.data_count_max = 1000;
+    core.settings().data_count_max = 1000;
     core.setInput(QStringLiteral("x=3"));
-    core.keyDown(CalculatorCore::KeyEnter, 0);
+    core.enter();
     const QString line = QStringLiteral("2x+sin(30)");
     for (auto _ : state) {
         core.setInput(line);
-        core.keyDown(CalculatorCore::KeyEnter, 0);
+        core.enter();
         benchmark::DoNotOptimize(core.inputText());
     }
 }

@@ -62,15 +62,15 @@ CalcSession::CalcSession(const CalcOptions &options, const std::function<Interfa
     engine.setEngineeringAnalysis(options.engineeringSymbols);
     engine.evaluator().setTimeLimit(options.timeLimit);
     if (options.rowLimit)
-        core_.settings.data_count_max = *options.rowLimit;
+        core_.settings().data_count_max = *options.rowLimit;
     if (keepsHistory_) {
-        core_.data_path = options.historyFile;
+        core_.settings().data_path = options.historyFile;
         core_.data_load();
     }
     if (options.angleMode)
-        core_.degree_mode = *options.angleMode;
-    else if (core_.degree_mode.isEmpty())
-        core_.degree_mode = QStringLiteral("D");
+        core_.settings().degree_mode = *options.angleMode;
+    else if (core_.settings().degree_mode.isEmpty())
+        core_.settings().degree_mode = QStringLiteral("D");
     // As when the calculator first slides out.
     core_.takeOverAngleMode();
 
@@ -87,7 +87,7 @@ CalcSession::Reply CalcSession::handle(const QString &line, bool program)
 
     warning_.clear();
     core_.setInput(line);
-    core_.keyDown(CalculatorCore::KeyEnter, program ? CalculatorCore::ControlModifier : 0);
+    core_.enter(program ? Qt::ControlModifier : Qt::NoModifier);
     if (!warning_.isEmpty()) {
         const QString label = core_.texts().localized(141, u"警示");
         return {{}, label.isEmpty() ? warning_ : label + QStringLiteral(": ") + warning_};
@@ -121,7 +121,7 @@ CalcSession::Reply CalcSession::finish()
                 descriptions << reportDescription(text);
             reply.error = descriptions.join(u' ');
             if (reply.error.isEmpty())
-                reply.error = QStringLiteral("The history could not be saved to \"%1\".").arg(core_.data_path);
+                reply.error = QStringLiteral("The history could not be saved to \"%1\".").arg(core_.settings().data_path);
         } else {
             // Not about the save, which succeeded: let the usual presenter show it.
             for (const QString &text : std::as_const(reports))

@@ -2,7 +2,7 @@
 
 #include "cli/CalcOptions.h"
 #include "core/CalculatorCore.h"
-#include "history/CalculatorWindow.h"
+#include "core/CalculatorWindow.h"
 #include "common/InterfaceTexts.h"
 
 #include <QString>

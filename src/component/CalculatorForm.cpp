@@ -43,81 +43,6 @@ void restart(QTimer &timer)
 
 } // namespace
 
-std::pair<int, int> virtualKey(const QKeyEvent &event)
-{
-    int shift = 0;
-    if (event.modifiers() & Qt::ShiftModifier)
-        shift |= 1;
-    if (event.modifiers() & Qt::ControlModifier)
-        shift |= 2;
-    if (event.modifiers() & Qt::AltModifier)
-        shift |= 4;
-    const int key = event.key();
-    const bool keypad = event.modifiers() & Qt::KeypadModifier;
-    if (keypad) {
-        switch (key) {
-        case Qt::Key_Asterisk: return {106, shift};
-        case Qt::Key_Plus: return {107, shift};
-        case Qt::Key_Minus: return {109, shift};
-        case Qt::Key_Period: case Qt::Key_Comma: return {110, shift};
-        case Qt::Key_Slash: return {111, shift};
-        case Qt::Key_Enter: return {13, shift};
-        default:
-            if (key >= Qt::Key_0 && key <= Qt::Key_9)
-                return {96 + key - Qt::Key_0, shift};
-        }
-    }
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return {key, shift};
-    if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return {key, shift};
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return {112 + key - Qt::Key_F1, shift};
-    // Shifted digits and signs arrive as their characters; give the key's code.
-    static const std::pair<int, int> shiftedDigits[] = {
-        {Qt::Key_Exclam, '1'}, {Qt::Key_At, '2'}, {Qt::Key_NumberSign, '3'}, {Qt::Key_Dollar, '4'},
-        {Qt::Key_Percent, '5'}, {Qt::Key_AsciiCircum, '6'}, {Qt::Key_Ampersand, '7'}, {Qt::Key_Asterisk, '8'},
-        {Qt::Key_ParenLeft, '9'}, {Qt::Key_ParenRight, '0'}, {Qt::Key_Plus, 187}, {Qt::Key_Underscore, 189},
-        {Qt::Key_Question, 191}};
-    for (const auto &[qtKey, code] : shiftedDigits) {
-        if (key == qtKey)
-            return {code, shift};
-    }
-    switch (key) {
-    case Qt::Key_Return: case Qt::Key_Enter: return {13, shift};
-    case Qt::Key_Escape: return {27, shift};
-    case Qt::Key_Backspace: return {8, shift};
-    case Qt::Key_Tab: return {9, shift};
-    case Qt::Key_Shift: return {16, shift};
-    case Qt::Key_Control: return {17, shift};
-    case Qt::Key_Alt: return {18, shift};
-    case Qt::Key_Space: return {32, shift};
-    case Qt::Key_PageUp: return {33, shift};
-    case Qt::Key_PageDown: return {34, shift};
-    case Qt::Key_End: return {35, shift};
-    case Qt::Key_Home: return {36, shift};
-    case Qt::Key_Left: return {37, shift};
-    case Qt::Key_Up: return {38, shift};
-    case Qt::Key_Right: return {39, shift};
-    case Qt::Key_Down: return {40, shift};
-    case Qt::Key_Insert: return {45, shift};
-    case Qt::Key_Delete: return {46, shift};
-    case Qt::Key_ScrollLock: return {145, shift};
-    case Qt::Key_Semicolon: case Qt::Key_Colon: return {186, shift};
-    case Qt::Key_Equal: return {187, shift};
-    case Qt::Key_Comma: case Qt::Key_Less: return {188, shift};
-    case Qt::Key_Minus: return {189, shift};
-    case Qt::Key_Period: case Qt::Key_Greater: return {190, shift};
-    case Qt::Key_Slash: return {191, shift};
-    case Qt::Key_QuoteLeft: case Qt::Key_AsciiTilde: return {192, shift};
-    case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: return {219, shift};
-    case Qt::Key_Backslash: case Qt::Key_Bar: return {220, shift};
-    case Qt::Key_BracketRight: case Qt::Key_BraceRight: return {221, shift};
-    case Qt::Key_Apostrophe: case Qt::Key_QuoteDbl: return {222, shift};
-    default: return {0, shift};
-    }
-}
-
 void InputLine::keyReleaseEvent(QKeyEvent *event)
 {
     emit keyUpReceived(event);
@@ -132,12 +57,11 @@ void InputLine::keyPressEvent(QKeyEvent *event)
         QLineEdit::keyPressEvent(event);
 }
 
-CalculatorForm::CalculatorForm(VLX_Class &ori, CalculatorCore &core, ComponentSettings &settings,
-                               SoundPlayer &player, Dialogs &dialogs)
+CalculatorForm::CalculatorForm(VLX_Class &ori, CalculatorCore &core, SoundPlayer &player, Dialogs &dialogs)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
     , ori_(ori)
     , core_(core)
-    , settings_(settings)
+    , settings_(core.settings())
     , player_(player)
     , dialogs_(dialogs)
     , label_(this)
@@ -184,8 +108,7 @@ CalculatorForm::CalculatorForm(VLX_Class &ori, CalculatorCore &core, ComponentSe
 
     connect(&text_, &InputLine::keyDownReceived, this, &CalculatorForm::onKeyDown);
     connect(&text_, &InputLine::keyUpReceived, this, [this](QKeyEvent *event) {
-        const auto [keyCode, shift] = virtualKey(*event);
-        core_.keyUp(keyCode, shift);
+        core_.keyUp(KeyStroke(event->key(), event->modifiers()));
     });
     connect(&text_, &QLineEdit::textChanged, this, [this] { text1_font_style_control(); });
     text_.setContextMenuPolicy(Qt::NoContextMenu); // the right button pastes
@@ -279,19 +202,18 @@ void CalculatorForm::showCore()
 
 void CalculatorForm::onKeyDown(QKeyEvent *event, bool *consumed)
 {
-    const auto [keyCode, shift] = virtualKey(*event);
+    const KeyStroke key(event->key(), event->modifiers());
     core_.setInput(text_.text(), text_.cursorPosition());
-    const bool hotKey = core_.keyDown(keyCode, shift);
+    const bool hotKey = core_.keyDown(key);
     showCore();
     // Enter belongs to the calculator, Escape has emptied the line already, and
     // neither a hot key nor an Alt chord types a character.
-    *consumed = hotKey || keyCode == CalculatorCore::KeyEnter || keyCode == CalculatorCore::KeyEscape
-        || (shift & CalculatorCore::AltModifier);
+    *consumed = hotKey || key.isEnter() || key.key == Qt::Key_Escape || (key.held() & KeyStroke::AltHeld);
 }
 
 void CalculatorForm::layOut()
 {
-    const ComponentSettings &s = settings_;
+    const CalculatorSettings &s = settings_;
     const double margin = s.form_margin;
     setPalette(QPalette(Colors::fromRgbValue(s.form_backcolor)));
     rect_ = QRectF(s.form_left, s.form_top, isSharpoutnow ? s.form_width_max : s.form_width_min,
@@ -304,9 +226,7 @@ void CalculatorForm::layOut()
     labelPalette.setColor(QPalette::Window, Colors::fromRgbValue(s.form_backcolor));
     label_.setPalette(labelPalette);
 
-    const QString &line = core_.inputText();
-    const bool report = line.contains(QStringLiteral("quit :")) || line.contains(QStringLiteral("start :"))
-        || (!line.isEmpty() && line.startsWith(u'#') && line.endsWith(u'#'));
+    const bool report = CalculatorCore::isReportLine(core_.inputText());
     textRect_ = QRectF(labelRect_.left() + labelRect_.width() + margin + 15, margin,
                        s.form_width_max - labelRect_.left() - labelRect_.width() - 3 * margin, labelRect_.height() + 10);
     text_.setFont(report ? Colors::font(QStringLiteral("Arial"), 9, false, false)
@@ -400,8 +320,8 @@ bool CalculatorForm::pointerInside() const
 void CalculatorForm::SharpOut()
 {
     guarded("SharpOut", [this] {
-        if (core_.settings.ifsound && rect_.width() == settings_.form_width_min)
-            player_.play(settings_.sound_path[int(Sound::Sharpout) - 1]);
+        if (rect_.width() == settings_.form_width_min)
+            playIfOn(*this, settings_, Sound::Sharpout);
         // The first slide-out ever shows the about box; an unreadable store says
         // nothing about that, and the box must not greet the user at every start.
         if (!basRegistry::equalsNumber(basRegistry::ReadValue(QStringLiteral("brindlework"),
@@ -419,21 +339,20 @@ void CalculatorForm::SharpOut()
 void CalculatorForm::sharpback()
 {
     guarded("sharpback", [this] {
-        if (core_.settings.ifsound && rect_.width() == settings_.form_width_max)
-            player_.play(settings_.sound_path[int(Sound::Sharpout) - 1]);
+        if (rect_.width() == settings_.form_width_max)
+            playIfOn(*this, settings_, Sound::Sharpout);
         if (rect_.height() == settings_.form_height_min) {
             slidingOut = false;
             enable(TimerSharpOut, AnimationInterval);
         }
-        core_.setModeLabel(QStringLiteral("VX"));
+        core_.slidBack();
     });
 }
 
 void CalculatorForm::ExpandList()
 {
     guarded("ExpandList", [this] {
-        if (core_.settings.ifsound)
-            player_.play(settings_.sound_path[int(Sound::Expand) - 1]);
+        playIfOn(*this, settings_, Sound::Expand);
         if (rect_.width() != settings_.form_width_max)
             return;
         expandingList = true;
@@ -444,8 +363,8 @@ void CalculatorForm::ExpandList()
 void CalculatorForm::retractlist()
 {
     guarded("expandlist", [this] {
-        if (rect_.height() == settings_.form_height_max && core_.settings.ifsound)
-            player_.play(settings_.sound_path[int(Sound::Expand) - 1]);
+        if (rect_.height() == settings_.form_height_max)
+            playIfOn(*this, settings_, Sound::Expand);
         expandingList = false;
         enable(TimerExpand, AnimationInterval);
     });
@@ -615,6 +534,11 @@ void CalculatorForm::playSound(Sound sound)
     player_.play(settings_.sound_path[int(sound) - 1]);
 }
 
+void CalculatorForm::playSoundAndWait(Sound sound)
+{
+    player_.playAndWait(settings_.sound_path[int(sound) - 1]);
+}
+
 void CalculatorForm::keyActivity()
 {
     if (rect_.width() != settings_.form_width_min) {
@@ -690,8 +614,15 @@ void CalculatorForm::request(Commands::Request request, int argument)
     case LockOut: lockOut(); break;
     case UnlockOut: unlockOut(); break;
     case Widen: widen(argument); break;
+    case SetWidth:
+        settings_.form_left = float(rect_.left());
+        settings_.form_top = float(rect_.top());
+        settings_.form_width_max = float(argument);
+        ori_.Refresh();
+        break;
     case RetractList: retractlist(); break;
     case ExpandList: this->ExpandList(); break;
+    case ToggleList: isExpandnow ? retractlist() : this->ExpandList(); break;
     case LockList: lockList(); break;
     case UnlockList: unlockList(); break;
     case About: showAbout(); break;
@@ -729,7 +660,7 @@ void CalculatorForm::deactivate()
 
 bool CalculatorForm::askYesNo(const QString &question)
 {
-    return dialogs_.question(core_.software_title, question);
+    return dialogs_.question(core_.softwareTitle(), question);
 }
 
 void CalculatorForm::showAbout()
@@ -738,7 +669,7 @@ void CalculatorForm::showAbout()
         retractlist();
         ori_.setVisible(false);
         const InterfaceTexts &texts = core_.texts();
-        const QString &title = core_.software_title;
+        const QString &title = core_.softwareTitle();
         QStringList lines;
         if (texts.language() == LanguageChoice::TraditionalChinese) {
             lines = QStringList{

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/CalculatorCore.h"
-#include "history/CalculatorWindow.h"
-#include "component/ComponentSettings.h"
+#include "core/CalculatorWindow.h"
+#include "core/CalculatorSettings.h"
+#include "core/KeyStroke.h"
 #include "component/lvwCoordinate.h"
 
 #include "platform/ScreenWheel.h"
@@ -35,10 +36,6 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 };
 
-// The key as the calculator's handler knows it: a virtual-key code and the
-// modifier mask (1 Shift, 2 Ctrl, 4 Alt).
-std::pair<int, int> virtualKey(const QKeyEvent &event);
-
 // frm_cal: the calculator window, a thin view over the calculator core. It shows
 // the mode label, the input line and the history list, slides out and back, and
 // expands and retracts the list. Geometry is kept in twips, exactly as set, and
@@ -48,8 +45,7 @@ class CalculatorForm final : public QWidget, public CalculatorWindow
     Q_OBJECT
 
 public:
-    CalculatorForm(VLX_Class &ori, CalculatorCore &core, ComponentSettings &settings, SoundPlayer &player,
-                   Dialogs &dialogs);
+    CalculatorForm(VLX_Class &ori, CalculatorCore &core, SoundPlayer &player, Dialogs &dialogs);
     ~CalculatorForm() override;
 
     // The window's rectangle in twips as last set.
@@ -79,8 +75,6 @@ public:
     // The main menu's about box.
     void showAbout();
 
-    // The hot keys of the calculator window; true when the key was handled.
-    bool VLX_HotKey(int keyCode, int shift);
     // A wheel turn of `delta` (120 a notch) with the pointer at `globalPixels`:
     // walks the history when the pointer is on the calculator or within 200
     // twips of it. Every wheel event of the window is consumed either way.
@@ -90,10 +84,8 @@ public:
     void runMenuCommand(Commands::Id command);
     QChar popupMarker() const { return popupMarker_; }
     int menu_row = 0;
-    // The list's tool tip for the row at `position` (catalogue rows explain themselves).
-    QString listToolTip(int position) const;
     void listItemClicked(const QModelIndex &index);
-    void listKeyDown(int keyCode, int shift);
+    void listKeyDown(const KeyStroke &key);
     // The Scroll Lock toggle of the mode label (both buttons).
     void toggleScrollLock();
     QString labelToolTip() const;
@@ -126,8 +118,8 @@ public:
     QLineF line2Twips() const { return line2_; }
 
     // CalculatorWindow: what the core asks of the window.
-    bool hotKey(int keyCode, int shift) override { return VLX_HotKey(keyCode, shift); }
     void playSound(Sound sound) override;
+    void playSoundAndWait(Sound sound) override;
     void keyActivity() override;
     void updateInputFont() override;
     void request(Commands::Request request, int argument) override;
@@ -175,7 +167,7 @@ private:
 
     VLX_Class &ori_;
     CalculatorCore &core_;
-    ComponentSettings &settings_;
+    CalculatorSettings &settings_;
     SoundPlayer &player_;
     Dialogs &dialogs_;
 
@@ -195,7 +187,6 @@ private:
     bool tripleClickArmed_ = false;
     QTimer tripleClickTimer_;
     ScreenWheel screenWheel_;
-    int wheelPosition_ = 0;
     QChar popupMarker_;
     QWidget *listViewport_ = nullptr; // watched; compared without calling into the list
     qint16 savedSharpBackInterval_ = 0;

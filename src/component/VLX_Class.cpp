@@ -77,7 +77,7 @@ VLX_Class::VLX_Class(QObject *parent)
 {
     settings_.setFolder(componentFolder());
     settings_.manual_path = manualPath(componentFolder());
-    core_.data_path = componentFolder() + QStringLiteral("/VorlinHistory.db");
+    settings_.data_path = componentFolder() + QStringLiteral("/VorlinHistory.db");
     // The session is about to end: whatever the last change left pending goes
     // to the history file now (it is saved as it changes anyway).
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
@@ -140,7 +140,7 @@ void VLX_Class::ActivateVLX()
             return;
         const int langId = LanguageChoice::systemDefaultLangId();
         if (langId == 1041 && hostIsStandalone_) {
-            dialogs_->inform(core_.software_title,
+            dialogs_->inform(core_.softwareTitle(),
                              QStringLiteral("VLX has no Japanese interface. Set LANG or VLX_LANGID to a Chinese "
                                             "or English locale (for example VLX_LANGID=1033) and start it again."));
             return;
@@ -157,7 +157,7 @@ void VLX_Class::loadCalculatorWindow()
 {
     if (form_)
         return;
-    form_ = std::make_unique<CalculatorForm>(*this, core_, settings_, *player_, *dialogs_);
+    form_ = std::make_unique<CalculatorForm>(*this, core_, *player_, *dialogs_);
     const LanguageChoice::InterfaceLanguage language =
         LanguageChoice::interfaceLanguageFor(LanguageChoice::systemDefaultLangId());
     versionSuffix_ = language.versionSuffix;
@@ -166,9 +166,7 @@ void VLX_Class::loadCalculatorWindow()
     if (!texts)
         return; // the load ends here, engine set-up and history included
     core_.setTexts(std::move(*texts));
-    // The calculator introduces itself until the first key.
-    core_.setModeLabel(QStringLiteral("VX"));
-    core_.setInput(core_.software_title);
+    core_.introduce();
     core_.engine().evaluator().setMemoryLimit(evaluatorMemoryLimit());
     core_.engine().preloadLibrary();
     core_.data_load();
@@ -306,16 +304,16 @@ void VLX_Class::Reset_ori()
 
 QString VLX_Class::getLinkAccess() const { return linkAccess_; }
 void VLX_Class::setLinkAccess(const QString &value) { linkAccess_ = value; }
-bool VLX_Class::getAutoOutputAfterInput() const { return core_.AutoOutputAfterInput; }
-void VLX_Class::setAutoOutputAfterInput(bool value) { core_.AutoOutputAfterInput = value; }
+bool VLX_Class::getAutoOutputAfterInput() const { return settings_.auto_output_after_input; }
+void VLX_Class::setAutoOutputAfterInput(bool value) { settings_.auto_output_after_input = value; }
 bool VLX_Class::getProgramingMode() const { return programingMode_; }
 void VLX_Class::setProgramingMode(bool value) { programingMode_ = value; }
-QObject *VLX_Class::getDataCombine() const { return core_.DataCombine; }
-void VLX_Class::setDataCombine(QObject *value) { core_.DataCombine = value; }
-double VLX_Class::getDataOutput() const { return core_.DataOutput; }
-void VLX_Class::setDataOutput(double value) { core_.DataOutput = value; }
-bool VLX_Class::getDataOutputTrigger() const { return core_.DataOutputTrigger; }
-void VLX_Class::setDataOutputTrigger(bool value) { core_.DataOutputTrigger = value; }
+QObject *VLX_Class::getDataCombine() const { return core_.dataCombine(); }
+void VLX_Class::setDataCombine(QObject *value) { core_.setDataCombine(value); }
+double VLX_Class::getDataOutput() const { return core_.dataOutput(); }
+void VLX_Class::setDataOutput(double value) { core_.setDataOutput(value); }
+bool VLX_Class::getDataOutputTrigger() const { return core_.dataOutputTrigger(); }
+void VLX_Class::setDataOutputTrigger(bool value) { core_.setDataOutputTrigger(value); }
 QObject *VLX_Class::getMainControlForm() const { return mainControlForm_; }
 void VLX_Class::setMainControlForm(QObject *value) { mainControlForm_ = value; }
 QString VLX_Class::getVLXupdateURL() const { return updateUrl_; }
@@ -518,39 +516,38 @@ void VLX_Class::setHeightInputAndDisplay(float value)
     Refresh();
 }
 
-QString VLX_Class::getFilePathHistory() const { return core_.data_path; }
-void VLX_Class::setFilePathHistory(const QString &value) { core_.data_path = value; }
+QString VLX_Class::getFilePathHistory() const { return settings_.data_path; }
+void VLX_Class::setFilePathHistory(const QString &value) { settings_.data_path = value; }
 QString VLX_Class::getFilePathIST() const { return settings_.ist_path; }
 void VLX_Class::setFilePathIST(const QString &value) { settings_.ist_path = value; }
-qint32 VLX_Class::getCountMaxHistory() const { return core_.settings.data_count_max; }
-void VLX_Class::setCountMaxHistory(qint32 value) { core_.settings.data_count_max = value; }
+qint32 VLX_Class::getCountMaxHistory() const { return settings_.data_count_max; }
+void VLX_Class::setCountMaxHistory(qint32 value) { settings_.data_count_max = value; }
 QString VLX_Class::getFilePathLanguageDB() const { return settings_.resourcedbfilename; }
 void VLX_Class::setFilePathLanguageDB(const QString &value) { settings_.resourcedbfilename = value; }
-bool VLX_Class::getSoundEffects() const { return core_.settings.ifsound; }
-void VLX_Class::setSoundEffects(bool value) { core_.settings.ifsound = value; }
+bool VLX_Class::getSoundEffects() const { return settings_.ifsound; }
+void VLX_Class::setSoundEffects(bool value) { settings_.ifsound = value; }
 
 QString VLX_Class::getSoftwareVersion() const
 {
     return QStringLiteral("%1.%2.%3").arg(VLX_VERSION_MAJOR).arg(VLX_VERSION_MINOR).arg(VLX_VERSION_PATCH);
 }
-QString VLX_Class::getSoftwareTitle() const { return core_.software_title; }
+QString VLX_Class::getSoftwareTitle() const { return core_.softwareTitle(); }
 void VLX_Class::setSoftwareTitle(const QString &value)
 {
-    core_.software_title = value;
-    core_.engine().setSoftwareTitle(value);
+    core_.setSoftwareTitle(value);
 }
 QString VLX_Class::getSoftwareURL() const { return settings_.software_url; }
 void VLX_Class::setSoftwareURL(const QString &value) { settings_.software_url = value; }
-QString VLX_Class::getDegreeMode() const { return core_.degree_mode; }
+QString VLX_Class::getDegreeMode() const { return settings_.degree_mode; }
 void VLX_Class::setDegreeMode(const QString &value)
 {
-    core_.degree_mode = value;
+    settings_.degree_mode = value;
     core_.setModeLabel(value);
 }
-bool VLX_Class::getExpandListAsWheeling() const { return core_.settings.autoexpand_as_wheel; }
-void VLX_Class::setExpandListAsWheeling(bool value) { core_.settings.autoexpand_as_wheel = value; }
-bool VLX_Class::getExpandListAsErrors() const { return core_.settings.autoexpand_as_error; }
-void VLX_Class::setExpandListAsErrors(bool value) { core_.settings.autoexpand_as_error = value; }
+bool VLX_Class::getExpandListAsWheeling() const { return settings_.autoexpand_as_wheel; }
+void VLX_Class::setExpandListAsWheeling(bool value) { settings_.autoexpand_as_wheel = value; }
+bool VLX_Class::getExpandListAsErrors() const { return settings_.autoexpand_as_error; }
+void VLX_Class::setExpandListAsErrors(bool value) { settings_.autoexpand_as_error = value; }
 qint16 VLX_Class::getTimeToRetractList() const
 {
     return form_ ? qint16(form_->Timer_autoretract.interval()) : settings_.form_retracttime;
@@ -578,16 +575,12 @@ double VLX_Class::getDataInput() const { return cal_input_; }
 void VLX_Class::setDataInput(double value)
 {
     SharpOutNow();
-    core_.setModeLabel(u'>' + core_.lastmode());
     cal_input_ = value;
-    core_.setInput(core_.engine().format(value));
+    core_.receiveHostInput(value);
     Refresh();
-    if (core_.settings.ifsound)
-        player_->play(settings_.sound_path[int(CalculatorWindow::Sound::Input) - 1]);
-    if (core_.AutoOutputAfterInput && programingMode_)
-        core_.keyDown(CalculatorCore::KeyEnter, CalculatorCore::ShiftModifier);
-    else if (core_.AutoOutputAfterInput)
-        core_.keyDown(CalculatorCore::KeyEnter, 0);
+    // The host may have the value go on at once: plotted in programming mode.
+    if (settings_.auto_output_after_input)
+        core_.enter(programingMode_ ? Qt::ShiftModifier : Qt::NoModifier);
 }
 
 bool VLX_Class::getMovable() const { return settings_.form_movable; }
@@ -599,12 +592,12 @@ void VLX_Class::setEnabled(bool value)
     if (form_)
         form_->setEnabled(value);
 }
-QString VLX_Class::getMode() const { return core_.engine().formatter().digittype; }
-void VLX_Class::setMode(const QString &value) { core_.engine().formatter().digittype = value; }
-qint16 VLX_Class::getDigits() const { return core_.engine().formatter().digit; }
-void VLX_Class::setDigits(qint16 value) { core_.engine().formatter().digit = value; }
-bool VLX_Class::getEngineeringSymbolAnalysis() const { return core_.engine().engineeringAnalysis(); }
-void VLX_Class::setEngineeringSymbolAnalysis(bool value) { core_.engine().setEngineeringAnalysis(value); }
+QString VLX_Class::getMode() const { return core_.displayMode(); }
+void VLX_Class::setMode(const QString &value) { core_.setDisplayMode(value); }
+qint16 VLX_Class::getDigits() const { return qint16(core_.digits()); }
+void VLX_Class::setDigits(qint16 value) { core_.setDigits(value); }
+bool VLX_Class::getEngineeringSymbolAnalysis() const { return core_.engineeringSymbols(); }
+void VLX_Class::setEngineeringSymbolAnalysis(bool value) { core_.setEngineeringSymbols(value); }
 bool VLX_Class::getState() const { return state_; }
 QString VLX_Class::getDatabasePassWord() const { return settings_.rpw; }
 void VLX_Class::setDatabasePassWord(const QString &value) { settings_.rpw = value; }

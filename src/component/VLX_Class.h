@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/CalculatorCore.h"
-#include "component/ComponentSettings.h"
+#include "core/CalculatorSettings.h"
 #include "common/LanguageChoice.h"
 
 #include <QObject>
@@ -269,7 +269,7 @@ public:
     CalculatorCore &core() { return core_; }
     CalculatorForm *frm_cal() { return form_.get(); }
     BackgroundForm *frm_bg() { return background_.get(); }
-    const ComponentSettings &settings() const { return settings_; }
+    const CalculatorSettings &settings() const { return settings_; }
     const QString &LStr() const { return versionSuffix_; }
 
 private:
@@ -280,8 +280,8 @@ private:
     template<typename Work>
     void guarded(const char *member, Work work);
 
-    ComponentSettings settings_;
     CalculatorCore core_;
+    CalculatorSettings &settings_ = core_.settings(); // every setting lives in the core
     std::unique_ptr<SoundPlayer> player_;
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<CalculatorForm> form_;

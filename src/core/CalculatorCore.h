@@ -1,13 +1,14 @@
 #pragma once
 
-#include "engine/CalculatorEngine.h"
-#include "history/CalculatorSettings.h"
-#include "history/CalculatorWindow.h"
 #include "common/CodePage.h"
-#include "history/HistoryActions.h"
-#include "history/HistoryModel.h"
 #include "common/InterfaceTexts.h"
-#include "history/SystemCommands.h"
+#include "core/CalculatorSettings.h"
+#include "core/CalculatorWindow.h"
+#include "core/HistoryActions.h"
+#include "core/KeyStroke.h"
+#include "core/SystemCommands.h"
+#include "engine/CalculatorEngine.h"
+#include "history/HistoryModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,22 +16,36 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <memory>
-
 // The calculator behind the calculator window, without any widget: the input
 // line's text and caret, the mode label, the result and error state, the script
-// engine with its library, the history list and the commands. The window (or
-// vlx-calc) forwards keys to keyDown() and shows what the core holds; the core asks
+// engine with its library, the history list, the commands and the hot keys. It
+// owns the calculator's state and rules; the window (or vlx-calc) turns what the
+// user does into the intents below and shows the properties, and the core asks
 // the window for what only a window can do through CalculatorWindow.
 class CalculatorCore : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QString input READ inputText NOTIFY inputChanged)
+    Q_PROPERTY(int caret READ caret NOTIFY inputChanged)
+    Q_PROPERTY(QString modeLabel READ modeLabel WRITE setModeLabel NOTIFY modeLabelChanged)
+    Q_PROPERTY(QString angleMode READ lastmode WRITE setLastmode)
+    Q_PROPERTY(QString displayMode READ displayMode WRITE setDisplayMode)
+    Q_PROPERTY(int digits READ digits WRITE setDigits)
+    Q_PROPERTY(bool engineeringSymbols READ engineeringSymbols WRITE setEngineeringSymbols)
+    Q_PROPERTY(QString softwareTitle READ softwareTitle WRITE setSoftwareTitle)
+    Q_PROPERTY(QString systemMessage READ systemMessage)
+    Q_PROPERTY(QString errorSign READ errorSign)
+    Q_PROPERTY(bool justEvaluated READ justEvaluated)
+    Q_PROPERTY(QString typedText READ typedText)
+    Q_PROPERTY(int recallIndex READ recallIndex)
+    Q_PROPERTY(QString lastResultText READ lastResultText)
+    Q_PROPERTY(double lastResultValue READ lastResultValue)
+    Q_PROPERTY(double outputValue READ outputValue)
+    Q_PROPERTY(QObject *dataCombine READ dataCombine WRITE setDataCombine)
+    Q_PROPERTY(double dataOutput READ dataOutput WRITE setDataOutput)
+    Q_PROPERTY(bool dataOutputTrigger READ dataOutputTrigger WRITE setDataOutputTrigger)
 
 public:
-    // Virtual key codes and modifier bits of the key handler.
-    enum Key { KeyEnter = 13, KeyShift = 16, KeyEscape = 27, KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40 };
-    enum Modifier { ShiftModifier = 1, ControlModifier = 2, AltModifier = 4 };
-
     // The evaluator that runs the scripts starts here, so that it gets ready
     // while the caller goes on with its own start.
     explicit CalculatorCore(InterfaceTexts texts = InterfaceTexts(), QObject *parent = nullptr,
@@ -42,17 +57,79 @@ public:
     // or is detached first.
     void setWindow(CalculatorWindow *window);
 
-    // The key-down handler of the input line; true when a hot key took the key,
-    // which then must not reach the line.
-    bool keyDown(int keyCode, int shift);
+    // Every setting, which the component's properties forward to.
+    CalculatorSettings &settings() { return settings_; }
+    const CalculatorSettings &settings() const { return settings_; }
 
-    // The key-up handler of the input line.
-    void keyUp(int keyCode, int shift);
+    // --- Intents of the input line ---
+
+    // A key pressed in the input line; true when a hot key took it, which then
+    // must not reach the line. Enter evaluates the line; with Shift it plots it,
+    // with Ctrl it adds it as a program.
+    bool keyDown(const KeyStroke &key);
+    void keyUp(const KeyStroke &key);
+    bool enter(Qt::KeyboardModifiers modifiers = {}) { return keyDown(KeyStroke(Qt::Key_Return, modifiers)); }
+    // A hot key pressed anywhere in the calculator; true when it was one that the
+    // line must not see.
+    bool hotKey(const KeyStroke &key);
+    // The input line as the user left it.
+    void setInput(const QString &text, int caret);
+    void setInput(const QString &text) { setInput(text, int(text.size())); }
+    // The pointer pressed in the input line: a shown result, message or title goes.
+    void inputPressed();
+    // The right button: the clipboard's text replaces the line.
+    void paste(const QString &text);
+    // The middle button: the line's text, for the clipboard.
+    QString copy();
+    // A button let go in the input line; `clickedIn` for a left click that
+    // selected nothing.
+    void inputReleased(bool clickedIn);
+    // Control characters that reached the line (pasted, dropped) are taken out.
+    void stripControlCharacters();
+    // Text dropped on the mode label replaces the line; text dropped into the
+    // line keeps the line as typed for recall.
+    void dropOnModeLabel(const QString &text);
+    void dropIntoInput();
+
+    // --- Intents of the mode label ---
+
+    void pointerOverModeLabel();
+    // A left click on the label while a warning is shown: the list opens on it.
+    void acknowledgeWarning();
+    void modeLabelDoubleClicked();
+    void cycleAngleMode();
+    void cycleDisplayMode();
+    void toggleEngineeringSymbols();
+    // The digits of the fixed display (F1 to F9; F12 for 0).
+    void chooseDigits(int digits);
+    // Scroll Lock was switched from the label.
+    void scrollLockSwitched(bool on);
+    // What the mode label's tool tip says; `otherwise` when the mode is none of R, D, G.
+    QString modeToolTip(const QString &otherwise) const;
+
+    // --- Intents of the history list ---
+
     // History recall: Up walks towards the newest row and the typed line, Down
-    // back in time. MouseWheel shows row `position` (0: the typed line), clamping
-    // the position to the rows there are.
-    void recall(int keyCode);
-    void MouseWheel(int &position);
+    // back in time. browseTo shows row `position` (0: the typed line), clamping
+    // it to the rows there are, and gives the position shown.
+    int browseTo(int position);
+    // A wheel turn of `delta` (120 a notch) near the calculator walks the history.
+    void wheelTurned(int delta);
+    // A row clicked; a press on the list (position 0: below the rows).
+    void rowClicked(int position);
+    void listPressed(int position, Qt::MouseButton button);
+    // A key pressed in the list on row `current`; true when a hot key took it.
+    bool listKeyDown(const KeyStroke &key, int current);
+    // The list's tool tip for the row at `position` (catalogue rows explain themselves).
+    QString rowToolTip(int position) const;
+    // A command chosen in the history list's popup menu (on row `menuRow`) or in
+    // the main menu.
+    void runMenuCommand(Commands::Id id, int menuRow = 0);
+
+    // --- Intents of the host ---
+
+    // A value handed over by the host program: shown in the line, with its sign.
+    void receiveHostInput(double value);
 
     // After any action that ran scripts: when the evaluator had to be replaced (a
     // script crashed it, ran out of memory or past its time), a system row says
@@ -60,24 +137,52 @@ public:
     // points do this themselves.
     void noteEvaluatorRestart();
 
-    // A command chosen in the history list's popup menu (on row `menuRow`) or in
-    // the main menu.
-    void runMenuCommand(Commands::Id id, int menuRow = 0);
+    // --- State ---
 
-    // The input line as the user left it.
-    void setInput(const QString &text, int caret);
-    void setInput(const QString &text) { setInput(text, int(text.size())); }
     const QString &inputText() const { return inputText_; }
     int caret() const { return caret_; }
     const QString &modeLabel() const { return modeLabel_; }
     void setModeLabel(const QString &text);
+    QString lastmode() const { return engine_.angleMode(); }
+    void setLastmode(const QString &mode);
+    QString displayMode() const;
+    void setDisplayMode(const QString &mode);
+    int digits() const;
+    void setDigits(int digits);
+    bool engineeringSymbols() const { return engine_.engineeringAnalysis(); }
+    void setEngineeringSymbols(bool on);
+    const QString &softwareTitle() const { return softwareTitle_; }
+    void setSoftwareTitle(const QString &title);
+    const QString &systemMessage() const { return systemMessage_; }
+    const QString &errorSign() const { return errorSign_; }
+    bool justEvaluated() const { return justEvaluated_; }
+    const QString &typedText() const { return typedText_; }
+    int recallIndex() const { return recallIndex_; }
+    const QString &lastResultText() const { return lastResultText_; }
+    double lastResultValue() const { return lastResultValue_; }
+    double outputValue() const { return outputValue_; }
+    QObject *dataCombine() const { return dataCombine_; }
+    void setDataCombine(QObject *box) { dataCombine_ = box; }
+    double dataOutput() const { return dataOutput_; }
+    void setDataOutput(double value) { dataOutput_ = value; }
+    bool dataOutputTrigger() const { return dataOutputTrigger_; }
+    void setDataOutputTrigger(bool on) { dataOutputTrigger_ = on; }
 
-    // The angle mode takes degree_mode the first time the calculator slides out.
+    // The lines the calculator writes itself (messages between #, the start and
+    // quit rows): shown in a plain font, and gone at the next key.
+    static bool isReportLine(const QString &line);
+
+    // The calculator introduces itself until the first key, and shows its sign
+    // again while it is slid back; the angle mode takes degree_mode the first
+    // time it slides out.
+    void introduce();
+    void slidBack();
     void takeOverAngleMode();
 
-    // The history file at data_path: load fills the empty list and restores the
-    // angle mode to start in and ans; save adds the quit stamp and writes the list,
-    // and says whether the file now holds it (a failure is also reported).
+    // The history file at settings().data_path: load fills the empty list and
+    // restores the angle mode to start in and ans; save adds the quit stamp and
+    // writes the list, and says whether the file now holds it (a failure is also
+    // reported).
     //
     // From data_load on, every change of the list (rows added, removed, cleared,
     // trimmed or relabelled) is saved as you go, without the quit stamp: changes
@@ -89,7 +194,6 @@ public:
     // loop (vlx-calc in batch mode) only data_save writes.
     void data_load();
     bool data_save();
-    QString data_path;
 
     // Writes the history file now, without the quit stamp, when saving as you go
     // is on: for a session manager's save request or a quit signal, before the
@@ -99,37 +203,11 @@ public:
     // save succeeds again; the next change tries again.
     bool saveHistoryNow();
 
-    // Part of every window's state that other parts read and set.
-    CalculatorSettings settings;
-    QString system_msg;
-    QString software_title;
-    QString errorsign;
-    QString last_result_text;
-    double last_result_value = 0;
-    double cal_output = 0;
-    bool error_shown = false;
-    bool just_evaluated = false;
-    bool capturing = false;
-    QString typed_text;
-    int recall_index = 0;
-    QString degree_mode;
-
-    // The host link: a text box of the host (any object with a writable "text"
-    // property) and the output fields.
-    QPointer<QObject> DataCombine;
-    double DataOutput = 0;
-    bool DataOutputTrigger = false;
-    bool AutoOutputAfterInput = false;
-
-    QString lastmode() const { return engine_.angleMode(); }
-    void setLastmode(const QString &mode);
-
     CalculatorEngine &engine() { return engine_; }
     const CalculatorEngine &engine() const { return engine_; }
     HistoryModel &history() { return history_; }
     const HistoryModel &history() const { return history_; }
     HistoryActions &actions() { return actions_; }
-    SystemCommands &commands() { return commands_; }
     const InterfaceTexts &texts() const { return texts_; }
     // The labels rows get in the interface language, and the catalogue tags at
     // their widest, so that a window can make room for them.
@@ -147,18 +225,24 @@ signals:
     void historySaved();
 
 private:
-    bool commonSteps(int keyCode, int shift);
-    void enterSteps(int shift);
+    bool commonSteps(const KeyStroke &key);
+    void enterSteps(const KeyStroke &key);
+    bool runHotKey(const KeyStroke &key);
+    void recall(const KeyStroke &key);
     // False when the line was refused as a definition of a reserved symbol.
     bool evaluateLine(const QString &line);
     bool reservedSymbolRefused(const QString &line);
-    void resetFromMenu(const Commands::Command &command);
-    void listFromMenu(const Commands::Command &command);
     void outputToHost();
     void failurePath(const QString &description);
     // Marks the error: the warning row, the line's row relabelled, the alert.
     void raiseWarning(const QString &text);
     void setInputQuietly(const QString &text, int caret);
+    // The mode label as it is between keys: the error sign and the angle mode.
+    void restoreModeLabel();
+    // A shown result, message or title goes at the next touch.
+    bool clearsOnTouch(const QString &line) const;
+    void resetFromMenu(const Commands::Command &command);
+    void listFromMenu(const Commands::Command &command);
     void askToClearSystemRows();
     void loadHistoryFile();
     // Take over what record 1 of the history file holds; what is wrong is added
@@ -169,12 +253,12 @@ private:
     QString answerToKeep();
     // Saving as you go: a change starts the wait, the wait's end saves.
     void historyChanged();
-    bool keepsFileUpToDate() const { return !savingPath_.isEmpty() && savingPath_ == data_path; }
+    bool keepsFileUpToDate() const { return !savingPath_.isEmpty() && savingPath_ == settings_.data_path; }
     bool saveAsYouGo();
     // The list, the angle mode and ans into the history file; throws HistoryFileError.
     void writeHistoryFile();
     CalculatorWindow &window() { return *window_; }
-    void play(CalculatorWindow::Sound sound) { playIfOn(*window_, settings, sound); }
+    void play(CalculatorWindow::Sound sound) { playIfOn(*window_, settings_, sound); }
 
     // Hands each request to the window in force, so that the parts built with a
     // reference to it follow a window set later.
@@ -183,8 +267,8 @@ private:
     public:
         CalculatorWindow *target = &none;
         CalculatorWindow none;
-        bool hotKey(int keyCode, int shift) override { return target->hotKey(keyCode, shift); }
         void playSound(Sound sound) override { target->playSound(sound); }
+        void playSoundAndWait(Sound sound) override { target->playSoundAndWait(sound); }
         void keyActivity() override { target->keyActivity(); }
         void updateInputFont() override { target->updateInputFont(); }
         void request(Commands::Request request, int argument) override { target->request(request, argument); }
@@ -195,6 +279,7 @@ private:
         bool askYesNo(const QString &question) override { return target->askYesNo(question); }
     };
 
+    CalculatorSettings settings_;
     InterfaceTexts texts_;
     CodePage codePage_ = CodePage::fromEnvironment();
     WindowRelay relay_;
@@ -203,10 +288,29 @@ private:
     HistoryModel history_;
     HistoryActions actions_;
     SystemCommands commands_;
+
     QString inputText_;
     int caret_ = 0;
-    int shownPosition_ = 0; // the row recall showed last, 0 for the typed line
     QString modeLabel_;
+    QString softwareTitle_;
+    QString systemMessage_;
+    QString errorSign_;
+    bool errorShown_ = false;
+    bool justEvaluated_ = false;
+    bool capturing_ = false;
+    QString lastResultText_;
+    double lastResultValue_ = 0;
+    double outputValue_ = 0;
+    QString typedText_;
+    int recallIndex_ = 0;
+    int shownPosition_ = 0; // the row recall showed last, 0 for the typed line
+    int wheelPosition_ = 0; // where the wheel has walked to
+    // The host link: a text box of the host (any object with a writable "text"
+    // property) and the output fields.
+    QPointer<QObject> dataCombine_;
+    double dataOutput_ = 0;
+    bool dataOutputTrigger_ = false;
+
     // The history file data_load read, which saving as you go keeps up to date;
     // empty before data_load and after data_save.
     QString savingPath_;

@@ -54,8 +54,8 @@ enum class Kind : quint8 {
 
 // What only the window can do.
 enum class Request : quint8 {
-    None, LockOut, UnlockOut, Widen, RetractList, ExpandList, LockList, UnlockList, About, SlideOut, Standby,
-    Minimize, StartupTable, Plotter, Settings, UpdatePage, AddToStartupTable,
+    None, LockOut, UnlockOut, Widen, SetWidth, RetractList, ExpandList, ToggleList, LockList, UnlockList, About,
+    SlideOut, Standby, Minimize, StartupTable, Plotter, Settings, UpdatePage, AddToStartupTable,
 };
 
 // Arguments of Request::Widen: a positive width is in twips; these take a share of the screen.

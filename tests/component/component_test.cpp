@@ -224,7 +224,7 @@ TEST(VLX_Class, DeactivationSavesTheHistoryAndReactivationLoadsFreshWindows)
     c.activateVisible();
     CalculatorForm *first = c.vlx.frm_cal();
     c.vlx.core().setInput(QStringLiteral("x=2"));
-    c.vlx.core().keyDown(CalculatorCore::KeyEnter, 0);
+    c.vlx.core().enter();
     c.vlx.DeactivateVLX();
     EXPECT_FALSE(c.vlx.getState());
     EXPECT_EQ(c.vlx.frm_cal(), nullptr);
@@ -254,7 +254,7 @@ TEST(VLX_Class, TheQuitCommandDeactivatesOnceTheKeyIsHandled)
     Component c;
     c.activateVisible();
     c.vlx.core().setInput(QStringLiteral("quit"));
-    c.vlx.core().keyDown(CalculatorCore::KeyEnter, 0);
+    c.vlx.core().enter();
     EXPECT_TRUE(c.vlx.getState());
     QCoreApplication::processEvents();
     EXPECT_FALSE(c.vlx.getState());
@@ -332,7 +332,7 @@ TEST(VLX_Class, TheCalculatorIntroducesItselfUntilTheFirstKey)
     EXPECT_EQ(c.form().Text1().text(), QStringLiteral("Vorlinex %1.%2").arg(VLX_VERSION_MAJOR).arg(VLX_VERSION_MINOR));
     EXPECT_EQ(c.form().Label1().text(), QStringLiteral("VX"));
     // The title is not typed: the first key starts a fresh line.
-    c.vlx.core().keyDown(int('7'), 0);
+    c.vlx.core().keyDown(Qt::Key_7);
     EXPECT_EQ(c.vlx.core().inputText(), QString());
 }
 

@@ -24,7 +24,7 @@ struct OutComponent : Component
         slideTicks(3);
         for (const QString &line : lines) {
             vlx.core().setInput(line);
-            vlx.core().keyDown(CalculatorCore::KeyEnter, 0);
+            vlx.core().enter();
         }
     }
     // Closes the popup menu as soon as it is open and says which set it was.
@@ -53,45 +53,45 @@ TEST(HotKeys, EachKeyDoesItsPartAndSaysWhetherItHandledTheKey)
     CalculatorCore &core = c.vlx.core();
 
     core.setModeLabel(QStringLiteral("ND"));
-    EXPECT_TRUE(form.VLX_HotKey('M', 4));
+    EXPECT_TRUE(core.hotKey({Qt::Key_M, Qt::AltModifier}));
     EXPECT_EQ(core.modeLabel(), QStringLiteral("G"));
     EXPECT_EQ(c.vlx.getDegreeMode(), QStringLiteral("G"));
     core.setModeLabel(QStringLiteral("VX"));
-    form.VLX_HotKey('M', 4);
+    core.hotKey({Qt::Key_M, Qt::AltModifier});
     EXPECT_EQ(core.lastmode(), QStringLiteral("R"));
 
-    EXPECT_TRUE(form.VLX_HotKey('E', 4));
+    EXPECT_TRUE(core.hotKey({Qt::Key_E, Qt::AltModifier}));
     EXPECT_EQ(core.modeLabel(), QStringLiteral("_R"));
-    form.VLX_HotKey('E', 4);
+    core.hotKey({Qt::Key_E, Qt::AltModifier});
     EXPECT_EQ(core.modeLabel(), QStringLiteral("+R"));
 
-    EXPECT_TRUE(form.VLX_HotKey('D', 4));
+    EXPECT_TRUE(core.hotKey({Qt::Key_D, Qt::AltModifier}));
     EXPECT_EQ(c.vlx.getMode(), QStringLiteral("fixed"));
     EXPECT_EQ(core.modeLabel(), QStringLiteral("FR"));
 
-    EXPECT_TRUE(form.VLX_HotKey(116, 0)); // F5
+    EXPECT_TRUE(core.hotKey({Qt::Key_F5})); // F5
     EXPECT_EQ(c.vlx.getDigits(), 5);
     EXPECT_EQ(core.modeLabel(), QStringLiteral("5R"));
-    EXPECT_TRUE(form.VLX_HotKey(123, 2)); // F12, any modifiers
+    EXPECT_TRUE(core.hotKey({Qt::Key_F12, Qt::ControlModifier})); // F12, any modifiers
     EXPECT_EQ(c.vlx.getDigits(), 0);
-    EXPECT_FALSE(form.VLX_HotKey(121, 0)) << "F10 is no hot key";
-    EXPECT_FALSE(form.VLX_HotKey(122, 0)) << "F11 is no hot key";
-    EXPECT_FALSE(form.VLX_HotKey('X', 4));
+    EXPECT_FALSE(core.hotKey({Qt::Key_F10})) << "F10 is no hot key";
+    EXPECT_FALSE(core.hotKey({Qt::Key_F11})) << "F11 is no hot key";
+    EXPECT_FALSE(core.hotKey({Qt::Key_X, Qt::AltModifier}));
 
-    EXPECT_TRUE(form.VLX_HotKey('3', 4));
+    EXPECT_TRUE(core.hotKey({Qt::Key_3, Qt::AltModifier}));
     EXPECT_EQ(c.vlx.getWidthMax(), 6500);
     EXPECT_EQ(form.rectTwips().width(), 6500) << "widened at once";
     EXPECT_EQ(form.textTwips().width(), 6500 - 55 - 275 - 150);
 
-    EXPECT_TRUE(form.VLX_HotKey('H', 4));
+    EXPECT_TRUE(core.hotKey({Qt::Key_H, Qt::AltModifier}));
     EXPECT_TRUE(form.expandingList);
     EXPECT_TRUE(form.TimerExpand.isActive());
 
-    EXPECT_FALSE(form.VLX_HotKey('P', 4));
+    EXPECT_FALSE(core.hotKey({Qt::Key_P, Qt::AltModifier}));
     EXPECT_EQ(core.inputText(), QStringLiteral("#All definitions and programs are forgotten#"));
     EXPECT_EQ(core.history().row(1).content, QStringLiteral("reset"));
 
-    EXPECT_FALSE(form.VLX_HotKey('Q', 4));
+    EXPECT_FALSE(core.hotKey({Qt::Key_Q, Qt::AltModifier}));
     QCoreApplication::processEvents();
     EXPECT_FALSE(c.vlx.getState());
 }
@@ -99,7 +99,7 @@ TEST(HotKeys, EachKeyDoesItsPartAndSaysWhetherItHandledTheKey)
 TEST(HotKeys, StandbyRetractsAndSlidesBack)
 {
     OutComponent c;
-    EXPECT_TRUE(c.form().VLX_HotKey(8, 1));
+    EXPECT_TRUE(c.vlx.core().hotKey({Qt::Key_Backspace, Qt::ShiftModifier}));
     EXPECT_FALSE(c.form().slidingOut);
     EXPECT_EQ(c.vlx.core().modeLabel(), QStringLiteral("VX"));
 }
@@ -180,8 +180,8 @@ TEST(ListView, CatalogueRowsExplainThemselves)
             m12 = position;
     }
     ASSERT_GT(m12, 0);
-    EXPECT_EQ(c.form().listToolTip(m12), QStringLiteral("Retract the history list"));
-    EXPECT_EQ(c.form().listToolTip(1), QStringLiteral("commands")) << "a plain system row shows its content";
+    EXPECT_EQ(c.vlx.core().rowToolTip(m12), QStringLiteral("Retract the history list"));
+    EXPECT_EQ(c.vlx.core().rowToolTip(1), QStringLiteral("commands")) << "a plain system row shows its content";
 }
 
 TEST(ListView, ATypedCharacterGoesToTheInputLine)
@@ -203,7 +203,7 @@ TEST(ListView, ClickingARowTakesItIntoTheInputLine)
     c.listTicks(4);
     QTest::mouseClick(c.form().ListView1().viewport(), Qt::LeftButton, {}, c.rowCentre(2));
     EXPECT_EQ(c.vlx.core().inputText(), QStringLiteral("1+1"));
-    EXPECT_EQ(c.vlx.core().recall_index, 2);
+    EXPECT_EQ(c.vlx.core().recallIndex(), 2);
 }
 
 TEST(ModeLabel, TheToolTipNamesTheModes)

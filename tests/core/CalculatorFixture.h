@@ -53,16 +53,16 @@ struct Calculator
     Calculator()
     {
         core.setWindow(&window);
-        core.degree_mode = QStringLiteral("D");
+        core.settings().degree_mode = QStringLiteral("D");
         core.takeOverAngleMode();
     }
     ~Calculator() { core.setWindow(nullptr); }
 
     // Types `line` into the input line and presses Enter with the modifiers.
-    QString enter(const QString &line, int shift = 0)
+    QString enter(const QString &line, Qt::KeyboardModifiers modifiers = {})
     {
         core.setInput(line);
-        core.keyDown(CalculatorCore::KeyEnter, shift);
+        core.enter(modifiers);
         return core.inputText();
     }
     // The rows top down as "category|label|content".

@@ -54,14 +54,14 @@ TEST(SystemCommands, SwitchesChangeTheSettings)
 {
     Calculator calc;
     calc.enter(QStringLiteral("sound off"));
-    EXPECT_FALSE(calc.core.settings.ifsound);
+    EXPECT_FALSE(calc.core.settings().ifsound);
     EXPECT_EQ(calc.core.inputText(), QStringLiteral("#已靜音#"));
     calc.enter(QStringLiteral("sound on"));
-    EXPECT_TRUE(calc.core.settings.ifsound);
+    EXPECT_TRUE(calc.core.settings().ifsound);
     calc.enter(QStringLiteral("auto list when review"));
-    EXPECT_TRUE(calc.core.settings.autoexpand_as_wheel);
+    EXPECT_TRUE(calc.core.settings().autoexpand_as_wheel);
     calc.enter(QStringLiteral("dont list when review"));
-    EXPECT_FALSE(calc.core.settings.autoexpand_as_wheel);
+    EXPECT_FALSE(calc.core.settings().autoexpand_as_wheel);
 }
 
 TEST(SystemCommands, ClearingCountsTheFirstCategoryOfAPairOnly)
@@ -129,7 +129,7 @@ TEST(SystemCommands, MessagesFollowTheLanguage)
     CalculatorCore english{InterfaceTexts(LanguageChoice::English,
                                           TextTable::read(QStringLiteral(VLX_STAGE_DIR "/VorlinResource.db")))};
     english.setInput(QStringLiteral("lock"));
-    english.keyDown(CalculatorCore::KeyEnter, 0);
+    english.enter();
     EXPECT_EQ(english.inputText(), QStringLiteral("#The calculator stays out#"));
     EXPECT_EQ(english.history().row(1).label, QStringLiteral("System"));
     EXPECT_EQ(english.engine().library().commandTable().at(1).description, QStringLiteral("Keep the calculator out"));
@@ -140,7 +140,7 @@ TEST(SystemCommands, TheMainMenuListingHasAClosingRowOnTop)
     Calculator calc;
     calc.core.runMenuCommand(Commands::Id::Constants);
     EXPECT_EQ(calc.core.inputText(), QStringLiteral("#已列出內建常數#"));
-    EXPECT_TRUE(calc.core.just_evaluated);
+    EXPECT_TRUE(calc.core.justEvaluated());
     const QStringList rows = calc.rows();
     ASSERT_EQ(rows.size(), 56) << "header, 54 constants, closing row";
     EXPECT_EQ(rows.first(), QStringLiteral("system|系統|constants"));

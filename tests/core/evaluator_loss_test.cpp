@@ -20,32 +20,32 @@ TEST(EvaluatorLoss, ALineThatEndsTheEvaluatorIsOneWarningAndTheCalculatorGoesOn)
         const char *name;
         QString program; // run first as a program line
         QString line;
-        int shift;
+        Qt::KeyboardModifiers modifiers;
     } cases[] = {
-        {"regular expression", {}, QStringLiteral("new RegExp(\"(\".repeat(1E5)+\")\".repeat(1E5)).test(1)"), 0},
+        {"regular expression", {}, QStringLiteral("new RegExp(\"(\".repeat(1E5)+\")\".repeat(1E5)).test(1)"), {}},
         {"nested array as text", {},
-         QStringLiteral("[0].map(function(){var b=[];for(var i=0;i<3E4;i++){b=[b]};return String(b).length})[0]"), 0},
+         QStringLiteral("[0].map(function(){var b=[];for(var i=0;i<3E4;i++){b=[b]};return String(b).length})[0]"), {}},
         {"string doubled 31 times", {},
-         QStringLiteral("[0].map(function(){var s='ab';for(var i=0;i<31;i++){s=s+s};return s.length})[0]"), 0},
-        {"join", nested, QStringLiteral("b.join()"), CalculatorCore::ControlModifier},
-        {"flat", nested, QStringLiteral("b.flat(Infinity)"), CalculatorCore::ControlModifier},
-        {"toLocaleString", nested, QStringLiteral("b.toLocaleString()"), CalculatorCore::ControlModifier},
+         QStringLiteral("[0].map(function(){var s='ab';for(var i=0;i<31;i++){s=s+s};return s.length})[0]"), {}},
+        {"join", nested, QStringLiteral("b.join()"), Qt::ControlModifier},
+        {"flat", nested, QStringLiteral("b.flat(Infinity)"), Qt::ControlModifier},
+        {"toLocaleString", nested, QStringLiteral("b.toLocaleString()"), Qt::ControlModifier},
         {"proxy chain", QStringLiteral("var p={};for(var i=0;i<1E5;i++){p=new Proxy(p,{})}"), QStringLiteral("p.x"),
-         CalculatorCore::ControlModifier},
+         Qt::ControlModifier},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QTemporaryDir dir;
         Calculator calc;
-        calc.core.data_path = dir.filePath(QStringLiteral("VorlinHistory.db"));
+        calc.core.settings().data_path = dir.filePath(QStringLiteral("VorlinHistory.db"));
         calc.core.data_load();
         ASSERT_EQ(calc.enter(QStringLiteral("6*7")), QStringLiteral("42"));
         if (!c.program.isEmpty())
-            calc.enter(c.program, CalculatorCore::ControlModifier);
+            calc.enter(c.program, Qt::ControlModifier);
 
         QString warning;
         QObject::connect(&calc.core, &CalculatorCore::warned, [&](const QString &text) { warning = text; });
-        calc.enter(c.line, c.shift);
+        calc.enter(c.line, c.modifiers);
         EXPECT_TRUE(warning.startsWith(QStringLiteral("The script "))) << warning;
         const QStringList rows = calc.rows();
         ASSERT_GE(rows.size(), 3);
@@ -58,7 +58,7 @@ TEST(EvaluatorLoss, ALineThatEndsTheEvaluatorIsOneWarningAndTheCalculatorGoesOn)
         EXPECT_EQ(calc.enter(QStringLiteral("sin(30)")), QStringLiteral("0.5")) << "the library is back";
         ASSERT_TRUE(calc.core.saveHistoryNow());
         const HistoryFileContents file =
-            HistoryRecordFile::read(calc.core.data_path, CodePage::fromEnvironment());
+            HistoryRecordFile::read(calc.core.settings().data_path, CodePage::fromEnvironment());
         ASSERT_TRUE(file.complete);
         QStringList contents;
         for (const HistoryRow &row : file.rows)

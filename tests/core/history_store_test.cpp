@@ -25,7 +25,7 @@ struct StoredCalculator : Calculator
 {
     explicit StoredCalculator(const QTemporaryDir &dir)
     {
-        core.data_path = dir.filePath(QStringLiteral("VorlinHistory.db"));
+        core.settings().data_path = dir.filePath(QStringLiteral("VorlinHistory.db"));
     }
 };
 
@@ -44,13 +44,13 @@ TEST(HistoryStore, AMissingFileGivesTheStartStampOnly)
 {
     const QTemporaryDir dir;
     StoredCalculator calc(dir);
-    calc.core.degree_mode.clear();
+    calc.core.settings().degree_mode.clear();
     calc.enter(QStringLiteral("6*7"));
     calc.core.history().clear();
     calc.core.data_load();
     ASSERT_EQ(calc.rows().size(), 1);
     EXPECT_TRUE(calc.rows().first().startsWith(QStringLiteral("system|系統|start : ")));
-    EXPECT_EQ(calc.core.degree_mode, QStringLiteral("D"));
+    EXPECT_EQ(calc.core.settings().degree_mode, QStringLiteral("D"));
     EXPECT_EQ(calc.number("ans"), 42) << "ans is unchanged";
 }
 
@@ -74,7 +74,7 @@ TEST(HistoryStore, SavedRowsModeAndAnsComeBack)
     EXPECT_TRUE(rows.at(1).startsWith(QStringLiteral("system|系統|quit : ")));
     EXPECT_EQ(rows.mid(2), (QStringList{QStringLiteral("system|系統|lock"), QStringLiteral("expression||12.5"),
                                         QStringLiteral("define|定義|x=2")}));
-    EXPECT_EQ(calc.core.degree_mode, QStringLiteral("G"));
+    EXPECT_EQ(calc.core.settings().degree_mode, QStringLiteral("G"));
     EXPECT_EQ(calc.number("ans"), 12.5);
 }
 
@@ -82,20 +82,20 @@ TEST(HistoryStore, AnEmptyStoredAnsLeavesAnsAlone)
 {
     const QTemporaryDir dir;
     StoredCalculator calc(dir);
-    HistoryRecordFile::write(calc.core.data_path, {{QString(), QStringLiteral("1+1"), Expression}}, QStringLiteral("R"),
+    HistoryRecordFile::write(calc.core.settings().data_path, {{QString(), QStringLiteral("1+1"), Expression}}, QStringLiteral("R"),
                              QString(), CodePage(QByteArrayView("UTF-8")));
     calc.enter(QStringLiteral("7"));
     calc.core.history().clear();
     calc.core.data_load();
     EXPECT_EQ(calc.number("ans"), 7);
-    EXPECT_EQ(calc.core.degree_mode, QStringLiteral("R"));
+    EXPECT_EQ(calc.core.settings().degree_mode, QStringLiteral("R"));
 }
 
 TEST(HistoryStore, ADamagedFileKeepsItsRowsAndIsKeptAside)
 {
     const QTemporaryDir dir;
     StoredCalculator calc(dir);
-    const QString path = calc.core.data_path;
+    const QString path = calc.core.settings().data_path;
     HistoryRecordFile::write(path,
                              {{QString(), QStringLiteral("1+1"), Expression}, {QString(), QStringLiteral("2+2"), Expression}},
                              QStringLiteral("D"), QStringLiteral("4"), CodePage(QByteArrayView("UTF-8")));
@@ -126,9 +126,9 @@ TEST(HistoryStore, ManyStoredRowsRaiseTheOverflowQuestionOnce)
         stored.append({QStringLiteral("系統"), QString::number(i), i % 2 ? System : Expression});
     for (const bool yes : {false, true}) {
         StoredCalculator calc(dir);
-        HistoryRecordFile::write(calc.core.data_path, stored, QStringLiteral("D"), QString(),
+        HistoryRecordFile::write(calc.core.settings().data_path, stored, QStringLiteral("D"), QString(),
                                  CodePage(QByteArrayView("UTF-8")));
-        calc.core.settings.data_count_max = 5000;
+        calc.core.settings().data_count_max = 5000;
         calc.window.answerYes = yes;
         calc.core.data_load();
         EXPECT_EQ(calc.window.question, QStringLiteral("VLX工程計算器歷程清單，閒置資料過多，是否清除其中的系統訊息?"));
@@ -140,7 +140,7 @@ TEST(HistoryStore, ManyStoredRowsRaiseTheOverflowQuestionOnce)
         }
     }
     StoredCalculator limited(dir);
-    limited.core.settings.data_count_max = 3000;
+    limited.core.settings().data_count_max = 3000;
     limited.core.data_load();
     EXPECT_TRUE(limited.window.question.isEmpty()) << "a limit of 3000 never asks";
     EXPECT_EQ(limited.core.history().count(), 2999);
@@ -168,7 +168,7 @@ TEST(HistoryStore, StoredAnsIsReadAsANumberOnly)
         SCOPED_TRACE(c.ans);
         const QTemporaryDir dir;
         StoredCalculator calc(dir);
-        storeFile(calc.core.data_path, QStringLiteral("R"), QString::fromLatin1(c.ans));
+        storeFile(calc.core.settings().data_path, QStringLiteral("R"), QString::fromLatin1(c.ans));
         const CapturedReports reports;
         calc.core.data_load();
         EXPECT_EQ(calc.number("ans"), c.expected);
@@ -176,7 +176,7 @@ TEST(HistoryStore, StoredAnsIsReadAsANumberOnly)
     }
     const QTemporaryDir dir;
     StoredCalculator calc(dir);
-    storeFile(calc.core.data_path, QStringLiteral("R"), QStringLiteral("NaN"));
+    storeFile(calc.core.settings().data_path, QStringLiteral("R"), QStringLiteral("NaN"));
     calc.core.data_load();
     EXPECT_TRUE(std::isnan(calc.number("ans")));
 }
@@ -199,7 +199,7 @@ TEST(HistoryStore, StoredAnsThatIsNoNumberIsIgnoredAndReported)
         SCOPED_TRACE(ans);
         const QTemporaryDir dir;
         StoredCalculator calc(dir);
-        storeFile(calc.core.data_path, QStringLiteral("G"), QString::fromLatin1(ans));
+        storeFile(calc.core.settings().data_path, QStringLiteral("G"), QString::fromLatin1(ans));
         calc.enter(QStringLiteral("7"));
         calc.core.history().clear();
         const CapturedReports reports;
@@ -208,13 +208,13 @@ TEST(HistoryStore, StoredAnsThatIsNoNumberIsIgnoredAndReported)
         EXPECT_EQ(calc.number("Math.pow(2,3)"), 8) << "the stored text ran as code";
         EXPECT_EQ(calc.number("typeof x=='undefined' ? 1 : 0"), 1) << "the stored text ran as code";
         EXPECT_EQ(calc.number("ans"), 7) << "ans is left as it was";
-        EXPECT_EQ(calc.core.degree_mode, QStringLiteral("G"));
+        EXPECT_EQ(calc.core.settings().degree_mode, QStringLiteral("G"));
         ASSERT_EQ(calc.rows().size(), 2) << "the rows still load, with the start stamp";
         EXPECT_EQ(calc.rows().at(1), QStringLiteral("expression||1+1"));
         ASSERT_EQ(reports.texts.size(), 1);
         EXPECT_TRUE(reports.texts.first().startsWith(QStringLiteral("data_load"))) << reports.texts.first();
         EXPECT_TRUE(reports.texts.first().contains(QStringLiteral("ignored"))) << reports.texts.first();
-        EXPECT_TRUE(QFile::exists(calc.core.data_path)) << "not kept aside for a bad ans alone";
+        EXPECT_TRUE(QFile::exists(calc.core.settings().data_path)) << "not kept aside for a bad ans alone";
         EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("VorlinHistory.db.*")}), QStringList());
     }
 }
@@ -240,10 +240,10 @@ TEST(HistoryStore, StoredAngleModeOtherThanDRGReadsAsDegrees)
         SCOPED_TRACE(::testing::Message() << c.mode << ' ' << c.ans);
         const QTemporaryDir dir;
         StoredCalculator calc(dir);
-        storeFile(calc.core.data_path, QString::fromLatin1(c.mode), QString::fromLatin1(c.ans));
+        storeFile(calc.core.settings().data_path, QString::fromLatin1(c.mode), QString::fromLatin1(c.ans));
         const CapturedReports reports;
         calc.core.data_load();
-        EXPECT_EQ(calc.core.degree_mode, QString::fromLatin1(c.expected));
+        EXPECT_EQ(calc.core.settings().degree_mode, QString::fromLatin1(c.expected));
         EXPECT_EQ(reports.texts.size(), c.reports) << reports.texts.join(u'\n');
         EXPECT_EQ(calc.rows().size(), 2);
     }
@@ -343,16 +343,16 @@ TEST(HistoryStore, AFileInAnotherCodePageIsKeptAsideNotDestroyed)
         const QTemporaryDir dir;
         const CodePageOverride codePage(c.readIn);
         StoredCalculator calc(dir);
-        HistoryRecordFile::write(calc.core.data_path, stored, QStringLiteral("R"), QStringLiteral("4"),
+        HistoryRecordFile::write(calc.core.settings().data_path, stored, QStringLiteral("R"), QStringLiteral("4"),
                                  CodePage(c.writtenIn));
-        const QByteArray original = fileBytes(calc.core.data_path);
+        const QByteArray original = fileBytes(calc.core.settings().data_path);
 
         const CapturedReports reports;
         calc.core.data_load();
         EXPECT_EQ(calc.rows(), QStringList{QStringLiteral("expression||1+1")}) << "the rows that decode";
         ASSERT_EQ(reports.texts.size(), 1);
         EXPECT_TRUE(reports.texts.first().contains(QLatin1String(c.readIn))) << reports.texts.first();
-        EXPECT_EQ(calc.core.degree_mode, QStringLiteral("R"));
+        EXPECT_EQ(calc.core.settings().degree_mode, QStringLiteral("R"));
         EXPECT_EQ(calc.number("ans"), 4);
 
         const QStringList kept = QDir(dir.path()).entryList({QStringLiteral("VorlinHistory.db.*")});
@@ -360,7 +360,7 @@ TEST(HistoryStore, AFileInAnotherCodePageIsKeptAsideNotDestroyed)
         EXPECT_EQ(fileBytes(dir.filePath(kept.first())), original) << "the original is kept whole";
 
         calc.core.data_save();
-        const HistoryFileContents saved = HistoryRecordFile::read(calc.core.data_path, CodePage(c.readIn));
+        const HistoryFileContents saved = HistoryRecordFile::read(calc.core.settings().data_path, CodePage(c.readIn));
         EXPECT_TRUE(saved.complete) << saved.failure;
         for (const HistoryRow &row : saved.rows)
             EXPECT_FALSE((row.label + row.content + row.category).contains(QChar::ReplacementCharacter));
@@ -415,7 +415,7 @@ TEST(HistoryStore, EveryChangeIsSavedWithoutTheQuitStamp)
     calc.core.data_load();
     calc.core.setLastmode(QStringLiteral("R"));
     calc.enter(QStringLiteral("6*7"));
-    const QString path = calc.core.data_path;
+    const QString path = calc.core.settings().data_path;
     ASSERT_TRUE(processEventsUntil([&] { return storedRows(path) == calc.rows(); })) << storedRows(path).join(u'\n');
     EXPECT_EQ(storedRows(path).size(), 2) << "the line and the start stamp; no quit stamp";
     const HistoryFileContents contents = HistoryRecordFile::read(path, CodePage(QByteArrayView("UTF-8")));
@@ -427,7 +427,7 @@ TEST(HistoryStore, EveryChangeIsSavedWithoutTheQuitStamp)
     calc.enter(QStringLiteral("1+1"));
     calc.enter(QStringLiteral("2+2"));
     ASSERT_TRUE(processEventsUntil([&] { return storedRows(path).size() == 2; }));
-    calc.core.settings.data_count_max = 2;
+    calc.core.settings().data_count_max = 2;
     calc.enter(QStringLiteral("3+3"));
     ASSERT_EQ(calc.rows(), QStringList{QStringLiteral("expression||3+3")});
     EXPECT_TRUE(processEventsUntil([&] { return storedRows(path) == calc.rows(); })) << "and a trim";
@@ -438,13 +438,13 @@ TEST(HistoryStore, ABurstOfRowsIsSavedOnceNotRowByRow)
     const QTemporaryDir dir;
     const CodePageOverride codePage("UTF-8");
     StoredCalculator calc(dir);
-    calc.core.settings.data_count_max = 5000;
+    calc.core.settings().data_count_max = 5000;
     calc.core.data_load();
     const SaveCounter counter(calc.core);
     for (int i = 0; i < 1000; ++i)
         calc.core.history().addRow(QString(), QString::number(i), Expression);
     ASSERT_TRUE(processEventsUntil([&] { return counter.saves > 0; }));
-    EXPECT_EQ(storedRows(calc.core.data_path).size(), 1001);
+    EXPECT_EQ(storedRows(calc.core.settings().data_path).size(), 1001);
     processEventsForAWhile();
     EXPECT_EQ(counter.saves, 1);
 
@@ -456,7 +456,7 @@ TEST(HistoryStore, ABurstOfRowsIsSavedOnceNotRowByRow)
     processEventsForAWhile();
     EXPECT_GE(counter.saves, 1 + 2);
     EXPECT_LE(counter.saves, 1 + 8);
-    EXPECT_EQ(storedRows(calc.core.data_path).size(), 1051);
+    EXPECT_EQ(storedRows(calc.core.settings().data_path).size(), 1051);
 }
 
 // Before data_load the list is not the file's: saving it would overwrite the
@@ -466,7 +466,7 @@ TEST(HistoryStore, NothingIsSavedBeforeTheLoadNorAfterTheFinalSave)
     const QTemporaryDir dir;
     const CodePageOverride codePage("UTF-8");
     StoredCalculator calc(dir);
-    const QString path = calc.core.data_path;
+    const QString path = calc.core.settings().data_path;
     storeFile(path, QStringLiteral("D"), QStringLiteral("1"));
     const QByteArray original = fileBytes(path);
     const SaveCounter counter(calc.core);
@@ -495,21 +495,21 @@ TEST(HistoryStore, SavingAsYouGoFollowsOnlyTheLoadedPath)
     const QTemporaryDir dir;
     const CodePageOverride codePage("UTF-8");
     StoredCalculator calc(dir);
-    const QString loaded = calc.core.data_path;
+    const QString loaded = calc.core.settings().data_path;
     storeFile(loaded, QStringLiteral("D"), QStringLiteral("1"));
     calc.core.data_load();
     const QByteArray original = fileBytes(loaded);
 
     for (const QString &other : {QString(), dir.filePath(QStringLiteral("Other.db"))}) {
         SCOPED_TRACE(other.toStdString());
-        calc.core.data_path = other;
+        calc.core.settings().data_path = other;
         calc.enter(QStringLiteral("6*7"));
         processEventsForAWhile();
         EXPECT_EQ(fileBytes(loaded), original);
         EXPECT_FALSE(calc.core.saveHistoryNow());
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("VorlinHistory.db")});
     }
-    calc.core.data_path = loaded;
+    calc.core.settings().data_path = loaded;
     calc.enter(QStringLiteral("7*7"));
     EXPECT_TRUE(processEventsUntil([&] { return storedRows(loaded) == calc.rows(); }));
 }
@@ -525,7 +525,7 @@ TEST(HistoryStore, DataSaveWritesAPendingSaveAtOnce)
     for (const char *line : {"1+1", "x=2", "x*3"})
         calc.enter(QString::fromLatin1(line));
     ASSERT_TRUE(calc.core.data_save());
-    EXPECT_EQ(storedRows(calc.core.data_path), calc.rows());
+    EXPECT_EQ(storedRows(calc.core.settings().data_path), calc.rows());
     EXPECT_EQ(calc.rows().size(), 5);
     processEventsForAWhile();
     EXPECT_EQ(counter.saves, 1) << "the pending save was dropped, not written after the quit stamp";
@@ -539,7 +539,7 @@ TEST(HistoryStore, SaveHistoryNowWritesAtOnceWithoutTheQuitStamp)
     calc.core.data_load();
     calc.enter(QStringLiteral("6*7"));
     ASSERT_TRUE(calc.core.saveHistoryNow());
-    EXPECT_EQ(storedRows(calc.core.data_path), calc.rows());
+    EXPECT_EQ(storedRows(calc.core.settings().data_path), calc.rows());
     EXPECT_EQ(calc.rows().size(), 2);
 }
 
@@ -548,7 +548,7 @@ TEST(HistoryStore, AFailedSaveIsReportedOnceAndTriedAgainAtTheNextChange)
     const QTemporaryDir dir;
     const CodePageOverride codePage("UTF-8");
     StoredCalculator calc(dir);
-    const QString path = calc.core.data_path;
+    const QString path = calc.core.settings().data_path;
     calc.core.data_load();
     const CapturedReports reports;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("VorlinHistory.db"))); // in the file's way

@@ -2,9 +2,9 @@
 
 #include "engine/CommandTable.h"
 #include "engine/LibraryCatalogues.h"
-#include "history/CalculatorSettings.h"
-#include "history/CalculatorWindow.h"
-#include "history/HistoryActions.h"
+#include "core/CalculatorSettings.h"
+#include "core/CalculatorWindow.h"
+#include "core/HistoryActions.h"
 #include "history/HistoryModel.h"
 
 #include <QString>

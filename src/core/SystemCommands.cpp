@@ -1,4 +1,4 @@
-#include "history/SystemCommands.h"
+#include "core/SystemCommands.h"
 
 #include "common/ErrorReport.h"
 #include "common/InterfaceTexts.h"

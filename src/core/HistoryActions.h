@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/CommandTable.h"
-#include "history/CalculatorSettings.h"
-#include "history/CalculatorWindow.h"
+#include "core/CalculatorSettings.h"
+#include "core/CalculatorWindow.h"
 #include "history/HistoryModel.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "history/HistoryActions.h"
+#include "core/HistoryActions.h"
 
 #include "common/InterfaceTexts.h"
 #include "engine/CalculatorEngine.h"

@@ -1,14 +1,30 @@
 #pragma once
 
+#include "core/CalculatorWindow.h"
+
 #include <QString>
 
 #include <array>
 
-// The calculator's window settings, held by VLX_Class for its whole life so that
-// a host may set them before activation and they survive a deactivation. Sizes
-// and positions are in twips, colours RGB values (red + 256 green + 65536 blue).
-struct ComponentSettings
+// Every setting of the calculator in one place: the component's properties
+// forward here, the window lays itself out from here, and the commands switch
+// what they switch here. Held by the core for its whole life, so that a host may
+// set them before activation and they survive a deactivation. Sizes and
+// positions are in twips, colours RGB values (red + 256 green + 65536 blue).
+struct CalculatorSettings
 {
+    // The calculator's switches, which commands and actions read and change.
+    bool ifsound = true;              // sound effects
+    bool autoexpand_as_error = false; // expand the list when a warning is added
+    bool autoexpand_as_wheel = false; // expand the list when browsing the history
+    int data_count_max = 100;         // row limit of the history list
+    QString data_path;                // the history file
+    QString degree_mode;              // the angle mode the calculator starts in
+    // The host link: an Enter of a result hands it to the host's text box.
+    bool auto_output_after_input = false;
+
+    // The window.
+
     float form_left = 500;
     float form_top = 500;
     float form_width_min = 415;
@@ -48,7 +64,6 @@ struct ComponentSettings
     QString rpw = QStringLiteral("VorlinTextTable!"); // unused by the SQLite tables
     std::array<QString, 13> sound_path; // slots 1 to 13 at indices 0 to 12
 
-    // Defaults that name files beside the component.
     // The user manual: beside the component in the build, in the documentation
     // folder when installed; empty when neither holds it.
     QString manual_path;
@@ -61,3 +76,10 @@ struct ComponentSettings
             sound_path[i] = folder + QStringLiteral("/Vorlin%1.wav").arg(i + 1);
     }
 };
+
+// Plays a sound slot when sound effects are on.
+inline void playIfOn(CalculatorWindow &window, const CalculatorSettings &settings, CalculatorWindow::Sound sound)
+{
+    if (settings.ifsound)
+        window.playSound(sound);
+}

@@ -18,18 +18,19 @@ public:
 
     virtual ~CalculatorWindow() = default;
 
-    // The hot keys; true when the key was consumed.
-    virtual bool hotKey(int /*keyCode*/, int /*shift*/) { return false; }
-    // Plays a sound slot without waiting (the caller has checked that sound is on).
+    // Plays a sound slot without waiting, or to its end (the caller has checked
+    // that sound is on).
     virtual void playSound(Sound) {}
+    virtual void playSoundAndWait(Sound) {}
     // A key was handled in the input line: keep the calculator out, or slide it out.
     virtual void keyActivity() {}
     // The input line's text changed in a way that may change its font style.
     virtual void updateInputFont() {}
 
-    // What a command asks only the window to do: keep the calculator out, widen
-    // it (Request::Widen: a width in twips, or a Commands::Width share of the
-    // screen), expand or retract the list, open the about box or a window.
+    // What a command or hot key asks only the window to do: keep the calculator
+    // out, widen it (Request::Widen: a width in twips, or a Commands::Width share
+    // of the screen; Request::SetWidth: a width in twips, without sliding out),
+    // expand, retract or toggle the list, open the about box or a window.
     virtual void request(Commands::Request, int /*argument*/ = 0) {}
     // Shift+Enter: show `line` as f(x) in the plotter.
     virtual void plot(const QString & /*line*/) {}
