@@ -289,7 +289,8 @@ void EvaluatorClient::installTrigonometricSet(const QString &mode)
     request(r);
 }
 
-std::vector<double> EvaluatorClient::sample(const QString &function, double from, double step, int count)
+std::vector<double> EvaluatorClient::sample(const QString &function, double from, double step, int count,
+                                            int significantDigits)
 {
     Request r;
     r.kind = RequestKind::Sample;
@@ -297,6 +298,7 @@ std::vector<double> EvaluatorClient::sample(const QString &function, double from
     r.from = from;
     r.step = step;
     r.count = count;
+    r.significantDigits = significantDigits;
     return request(r).values;
 }
 

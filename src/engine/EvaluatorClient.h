@@ -73,9 +73,12 @@ public:
     void postLoadLibrary(const EvaluatorProtocol::LibraryState &state);
     void postStoreAnswer(double value);
 
-    // function(from + i*step) for i < count, a failing point NaN; `function` is an
-    // expression that names a function ("VLXfunctionFx").
-    std::vector<double> sample(const QString &function, double from, double step, int count);
+    // f(x) at x = from + i*step for i < count, a failing point NaN; `function` is
+    // an expression that names a function ("VLXfunctionFx"). Each value is what
+    // the text "eval(f(X))" gives, X being x written to `significantDigits`
+    // significant digits.
+    std::vector<double> sample(const QString &function, double from, double step, int count,
+                               int significantDigits = 15);
     // The composite Simpson sum of `function` over [from, from + intervals*step].
     double integrate(const QString &function, double from, double step, int intervals);
 

@@ -67,7 +67,7 @@ QByteArray encodeRequest(const Request &r)
     return frame([&](QDataStream &out) {
         out << quint8(r.kind) << quint32(r.id) << qint64(r.timeLimitMs) << r.code << r.storeAnswer
             << r.loadLibraryFirst << r.library.angleMode << r.library.displayMode << qint32(r.library.digits) << r.library.softwareTitle
-            << r.from << r.step << qint32(r.count) << r.number;
+            << r.from << r.step << qint32(r.count) << r.number << qint32(r.significantDigits);
     });
 }
 
@@ -87,14 +87,16 @@ Request decodeRequest(const QByteArray &payload)
         qint64 timeLimit = 0;
         qint32 digits = 0;
         qint32 count = 0;
+        qint32 significantDigits = 0;
         in >> kind >> r.id >> timeLimit >> r.code >> r.storeAnswer >> r.loadLibraryFirst >> r.library.angleMode >> r.library.displayMode
-            >> digits >> r.library.softwareTitle >> r.from >> r.step >> count >> r.number;
+            >> digits >> r.library.softwareTitle >> r.from >> r.step >> count >> r.number >> significantDigits;
         if (kind < quint8(RequestKind::AddCode) || kind > quint8(RequestKind::StoreAnswer))
             throw ProtocolError("unknown request kind");
         r.kind = RequestKind(kind);
         r.timeLimitMs = timeLimit;
         r.library.digits = digits;
         r.count = count;
+        r.significantDigits = significantDigits;
         return r;
     });
 }

@@ -15,7 +15,7 @@
 namespace EvaluatorProtocol {
 
 inline constexpr std::uint32_t Magic = 0x564c5845; // "VLXE"
-inline constexpr std::uint16_t Version = 1;
+inline constexpr std::uint16_t Version = 2;
 inline constexpr int HeaderSize = 10;
 // Larger than any real message (a 32,769-sample reply is 256 KiB, a line at most
 // 64 KiB); a header that claims more is damage, not something to allocate.
@@ -34,7 +34,7 @@ enum class RequestKind : std::uint8_t {
     Reset,                // a fresh engine with nothing defined
     LoadLibrary,          // library: put the library and the angle mode's set in force
     InstallTrigonometric, // code: the angle mode whose set to put in force
-    Sample,               // code names a function: f(from + i*step), i < count
+    Sample,               // code names a function: f(x) at x = from + i*step, i < count
     Integrate,            // code names a function: Simpson's sum over count intervals
     ReadAnswer,           // ans as its exact number text, empty when none
     StoreAnswer,          // number becomes ans
@@ -66,6 +66,8 @@ struct Request
     double step = 0;
     std::int32_t count = 0;
     double number = 0;
+    // Sample, Integrate: each x is written to this many significant digits.
+    std::int32_t significantDigits = 15;
 
     bool operator==(const Request &) const = default;
 };

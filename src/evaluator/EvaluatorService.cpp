@@ -44,11 +44,13 @@ Reply EvaluatorService::handle(const Request &request)
             library_.installTrigonometricSet(request.code);
             break;
         case RequestKind::Sample:
-            reply.values = sampler_.sample(function(request.code), request.from, request.step, request.count);
+            reply.values = sampler_.sample(function(request.code), request.from, request.step, request.count,
+                                           request.significantDigits);
             break;
         case RequestKind::Integrate: {
             const std::vector<double> samples =
-                sampler_.sample(function(request.code), request.from, request.step, request.count + 1);
+                sampler_.sample(function(request.code), request.from, request.step, request.count + 1,
+                                request.significantDigits);
             reply.number = Simpson::sum(samples, request.step);
             break;
         }

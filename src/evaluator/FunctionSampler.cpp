@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QJSEngine>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -21,10 +22,12 @@ function toNumber(v){
   default: return NaN;
   }
 }
-return function(f,from,step,count){
+var globalEval=eval; // called by another name: in the global scope, as the text's eval runs
+return function(f,from,step,count,digits){
   var r=new Float64Array(count);
   for(var i=0;i<count;i++){
-    try{r[i]=toNumber(f(from+i*step));}catch(e){r[i]=NaN;}
+    var x=Number((from+i*step).toPrecision(digits));
+    try{var v=f(x);r[i]=toNumber(typeof v==='number'?v:globalEval(v));}catch(e){r[i]=NaN;}
   }
   return r.buffer;
 };
@@ -37,7 +40,8 @@ FunctionSampler::FunctionSampler(ScriptEngine &engine)
 {
 }
 
-std::vector<double> FunctionSampler::sample(const QJSValue &function, double from, double step, int count)
+std::vector<double> FunctionSampler::sample(const QJSValue &function, double from, double step, int count,
+                                            int significantDigits)
 {
     if (count <= 0)
         return {};
@@ -45,7 +49,7 @@ std::vector<double> FunctionSampler::sample(const QJSValue &function, double fro
         sampler_ = engine_.Eval(QString::fromUtf16(samplerScript));
         compiledGeneration_ = engine_.generation();
     }
-    const QJSValue buffer = engine_.call(sampler_, {function, from, step, count});
+    const QJSValue buffer = engine_.call(sampler_, {function, from, step, count, std::clamp(significantDigits, 1, 21)});
     const auto bytes = engine_.jsEngine().fromScriptValue<QByteArray>(buffer);
     std::vector<double> values(size_t(count), std::numeric_limits<double>::quiet_NaN());
     if (bytes.size() == qsizetype(values.size() * sizeof(double)))

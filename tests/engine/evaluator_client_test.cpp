@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <sys/wait.h>
 
@@ -58,6 +59,54 @@ struct ScopedEnvironment
 };
 
 } // namespace
+
+// A sample is the value of the text "eval(VLXfunctionFx(X))", X being x to the
+// given digits; the sampler gets it without that text. Both must agree exactly.
+TEST(EvaluatorClient, SamplesAgreeWithTheTextForm)
+{
+    const struct
+    {
+        const char *body;
+        double from;
+        double step;
+        int digits;
+    } cases[] = {
+        {"x*x-1/3", -5, 10.0 / 300, 15},
+        {"Math.sin(x)/x", -1, 0.1, 15}, // 0 at x = 0 reads NaN: a failure
+        {"x<0?'2+3':'x*2'", -1, 0.25, 15}, // a text runs as code
+        {"'no such thing'", 0, 1, 15},
+        {"x>0.5?undefined:x", 0, 0.25, 15},
+        {"(function(){if(x>0)throw new Error('no');return 1})()", -1, 0.5, 15},
+        {"Math.tan(x)", 1.5707963267, 1e-11, 15}, // near a pole: the digits decide the side
+        {"x", 1.0 / 3, 1.0 / 7, 7},
+        {"x===0.3?1:0", 0.1, 0.1, 15}, // 0.1 + 2·0.1 is 0.30000000000000004 until written to 15 digits
+    };
+    EvaluatorClient client;
+    for (const auto &c : cases) {
+        client.addCode(QStringLiteral("function VLXfunctionFx(x){return %1}").arg(QString::fromUtf8(c.body)));
+        const int count = 5;
+        const std::vector<double> samples =
+            client.sample(QStringLiteral("VLXfunctionFx"), c.from, c.step, count, c.digits);
+        ASSERT_EQ(samples.size(), size_t(count));
+        for (int i = 0; i < count; ++i) {
+            const double x = c.from + i * c.step;
+            const QString text = QStringLiteral("eval(VLXfunctionFx(%1))").arg(QString::number(x, 'g', c.digits));
+            double expected = std::nan("");
+            try {
+                const EvaluatorClient::Evaluation value = client.evaluate(text, false);
+                if (value.kind == ValueKind::Number)
+                    expected = value.number;
+            } catch (const ScriptFailure &) {
+            }
+            if (std::isnan(expected))
+                EXPECT_TRUE(std::isnan(samples[i])) << c.body << " at " << text.toStdString();
+            else
+                EXPECT_EQ(samples[i], expected) << c.body << " at " << text.toStdString();
+        }
+    }
+    // The last case: the text's rounding makes the third point exactly 0.3.
+    EXPECT_EQ(client.sample(QStringLiteral("VLXfunctionFx"), 0.1, 0.1, 3).back(), 1);
+}
 
 TEST(EvaluatorClient, EvaluatesAndKeepsDefinitionsBetweenRequests)
 {
