@@ -2,6 +2,7 @@
 
 #include "common/LanguageChoice.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -47,6 +48,41 @@ std::optional<CalcOptions> parseCalcOptions(const QStringList &arguments, QStrin
             if (!needValue())
                 return std::nullopt;
             options.lines.append({value, true});
+        } else if (argument == u"--plot" || argument == u"--from" || argument == u"--to" || argument == u"--scale"
+                   || argument == u"--size" || argument == u"--output") {
+            if (!needValue())
+                return std::nullopt;
+            if (!options.plot)
+                options.plot.emplace();
+            CalcOptions::Plot &plot = *options.plot;
+            if (argument == u"--plot") {
+                plot.function = value;
+            } else if (argument == u"--from") {
+                plot.from = value;
+            } else if (argument == u"--to") {
+                plot.to = value;
+            } else if (argument == u"--scale") {
+                if (value != u"R-R" && value != u"D-R" && value != u"G-R") {
+                    *error = QStringLiteral("--scale takes R-R, D-R or G-R, not \"%1\".").arg(value);
+                    return std::nullopt;
+                }
+                plot.scale = value;
+            } else if (argument == u"--size") {
+                const QStringList parts = value.split(u'x');
+                bool okWidth = false;
+                bool okHeight = false;
+                const int width = parts.size() == 2 ? parts[0].toInt(&okWidth) : 0;
+                const int height = parts.size() == 2 ? parts[1].toInt(&okHeight) : 0;
+                if (!okWidth || !okHeight || width < 16 || height < 16 || width > 8192 || height > 8192) {
+                    *error = QStringLiteral("--size takes WIDTHxHEIGHT in pixels, each 16 to 8192, not \"%1\".")
+                                 .arg(value);
+                    return std::nullopt;
+                }
+                plot.width = width;
+                plot.height = height;
+            } else {
+                plot.output = value;
+            }
         } else if (argument == u"--history") {
             if (!needValue())
                 return std::nullopt;
@@ -152,6 +188,27 @@ std::optional<CalcOptions> parseCalcOptions(const QStringList &arguments, QStrin
             return std::nullopt;
         }
     }
+    if (options.plot && !options.showHelp && !options.showVersion) {
+        if (!arguments.contains(QStringLiteral("--plot"))
+            && !std::any_of(arguments.begin(), arguments.end(),
+                            [](const QString &a) { return a.startsWith(QStringLiteral("--plot=")); })) {
+            *error = QStringLiteral("--from, --to, --scale, --size and --output go with --plot FUNCTION.");
+            return std::nullopt;
+        }
+        if (options.plot->output.isEmpty()) {
+            *error = QStringLiteral("--plot needs --output FILE (.png or .bmp).");
+            return std::nullopt;
+        }
+        const QString suffix = options.plot->output.section(u'.', -1).toLower();
+        if (!options.plot->output.contains(u'.') || (suffix != u"png" && suffix != u"bmp")) {
+            *error = QStringLiteral("--output names a .png or .bmp file, not \"%1\".").arg(options.plot->output);
+            return std::nullopt;
+        }
+        if (!options.lines.isEmpty() || options.translateOnly || !options.historyFile.isEmpty()) {
+            *error = QStringLiteral("--plot draws one function; it does not take -e, -p, --translate or --history.");
+            return std::nullopt;
+        }
+    }
     return options;
 }
 
@@ -227,6 +284,17 @@ Options:
   -h, --help              show this help and exit
       --version           show the version and exit
 
+Plotting (the plotter's Zoom Fit, drawn into a file without a display):
+      --plot FUNCTION     a function of x in calculator notation
+      --from A, --to B    the limits, in calculator notation (default -5 and 5;
+                          reversed limits are swapped, one that fails to
+                          evaluate takes its default)
+      --scale R-R|D-R|G-R x in radians (default), degrees or grads; the
+                          function takes its argument in that unit
+      --size WxH          the picture in pixels (default 320x231)
+      --output FILE       the picture, PNG or BMP by its suffix
+  For example: vlx-calc --plot 'sin(x)/x' --from -4pi --to 4pi --output sinc.png
+
 Results that are not finite numbers show as Infinity, -Infinity or NaN in every
 display mode.
 
@@ -241,5 +309,8 @@ Exit status:
      stopped the run (each is explained on standard error); a line that fails
      at the interactive prompt does not change the status
   2  a bad command line (nothing is entered)
+With --plot: 0 when the file is written; 1 when the function does not
+compile, the limits are equal or the file cannot be written (no file is left
+then).
 )");
 }

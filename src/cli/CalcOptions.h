@@ -27,6 +27,18 @@ struct CalcOptions
     std::chrono::milliseconds timeLimit{5000};
     std::int64_t memoryLimit = std::int64_t(2048) << 20; // bytes of the evaluator's address space
     std::optional<int> language;    // --lang; unset: from the locale
+    // --plot: render the function as the plotter's Zoom Fit shows it, into a file.
+    struct Plot
+    {
+        QString function;
+        QString from = QStringLiteral("-5");
+        QString to = QStringLiteral("5");
+        QString scale = QStringLiteral("R-R");
+        int width = 320; // the plotter's picture at 96 dots per inch
+        int height = 231;
+        QString output;
+    };
+    std::optional<Plot> plot;
     bool showHelp = false;
     bool showVersion = false;
 };

@@ -1,15 +1,18 @@
 #include "cli/CalcOptions.h"
 #include "cli/CalcSession.h"
+#include "cli/PlotCommand.h"
 #include "common/InterfaceTexts.h"
 #include "common/LanguageChoice.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <editline/readline.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -105,13 +108,32 @@ InterfaceTexts interfaceTexts(const CalcOptions &options)
     }
 }
 
+// The offscreen platform's remarks about the session (no runtime folder, say)
+// are nothing a plot's user can act on.
+void quietPlatform(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtWarningMsg || type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    std::cerr << message.toStdString() << std::endl;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    const QCoreApplication app(argc, argv);
+    // Plotting paints text, which needs the GUI library; without a display, on
+    // its offscreen platform.
+    bool plotting = false;
+    for (int i = 1; i < argc; ++i)
+        plotting = plotting || qstrcmp(argv[i], "--plot") == 0 || qstrncmp(argv[i], "--plot=", 7) == 0;
+    if (plotting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (plotting)
+        qInstallMessageHandler(quietPlatform);
+    const std::unique_ptr<QCoreApplication> app =
+        plotting ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QString error;
-    const std::optional<CalcOptions> options = parseCalcOptions(app.arguments().mid(1), &error);
+    const std::optional<CalcOptions> options = parseCalcOptions(QCoreApplication::arguments().mid(1), &error);
     if (!options) {
         std::cerr << "vlx-calc: " << error.toStdString() << std::endl;
         return 2;
@@ -124,6 +146,8 @@ int main(int argc, char *argv[])
         std::cout << "vlx-calc " << VLX_VERSION_MAJOR << '.' << VLX_VERSION_MINOR << '\n';
         return EXIT_SUCCESS;
     }
+    if (options->plot)
+        return runPlot(*options);
 
     try {
         CalcSession session(*options, [&options] { return interfaceTexts(*options); });

@@ -108,7 +108,9 @@ void EvaluatorService::loadLibrary(const LibraryState &state, Reply &reply)
 
 QJSValue EvaluatorService::function(const QString &name)
 {
-    return engine_.Eval(name);
+    // A name that is no function fails at every point, as the text form's call
+    // would, rather than failing the request.
+    return engine_.Eval(QStringLiteral("typeof %1==='function'?%1:undefined").arg(name));
 }
 
 void EvaluatorService::storeAnswer(const QString &text)

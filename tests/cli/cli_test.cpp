@@ -5,7 +5,9 @@
 #include "QtPrinting.h"
 
 #include <QDir>
+#include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -365,4 +367,64 @@ TEST(CalcSession, AtThePromptEachLineIsInTheHistoryFileAtOnce)
     for (const HistoryRow &row : saved.rows)
         contents << row.content;
     EXPECT_TRUE(contents.contains(QStringLiteral("x=2"))) << contents.join(u'|').toStdString();
+}
+
+TEST(VlxCalc, PlotsIntoAPictureFile)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("sinc.png"));
+    CalcRun run = runCalc({QStringLiteral("--plot"), QStringLiteral("sin(x)/x"), QStringLiteral("--from"),
+                           QStringLiteral("-4pi"), QStringLiteral("--to"), QStringLiteral("4pi"),
+                           QStringLiteral("--output"), png});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.err.isEmpty()) << run.err;
+    QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(320, 231)) << "the plotter's picture at 96 dpi";
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            red += image.pixelColor(x, y) == QColor(255, 0, 0);
+    EXPECT_GT(red, 320) << "the curve runs across the picture";
+
+    const QString bmp = dir.filePath(QStringLiteral("small.bmp"));
+    run = runCalc({QStringLiteral("--plot=x"), QStringLiteral("--size=100x80"), QStringLiteral("--scale=D-R"),
+                   QStringLiteral("--output"), bmp});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(QImage(bmp).size(), QSize(100, 80));
+}
+
+TEST(VlxCalc, APlotThatCannotBeMadeLeavesNoFile)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out.png"));
+    const struct
+    {
+        QStringList arguments;
+        const char *message;
+    } cases[] = {
+        {{QStringLiteral("--plot"), QStringLiteral("1/"), QStringLiteral("--output"), out}, "cannot be plotted"},
+        {{QStringLiteral("--plot"), QStringLiteral("x"), QStringLiteral("--from"), QStringLiteral("2"),
+          QStringLiteral("--to"), QStringLiteral("2"), QStringLiteral("--output"), out},
+         "equal"},
+        {{QStringLiteral("--plot"), QStringLiteral("x"), QStringLiteral("--output"),
+          dir.filePath(QStringLiteral("no/such/folder.png"))},
+         "cannot write"},
+    };
+    for (const auto &c : cases) {
+        const CalcRun run = runCalc(c.arguments);
+        EXPECT_EQ(run.exitCode, 1) << c.message;
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList()) << c.message;
+    }
+    QString error;
+    for (const QStringList &bad : {QStringList{QStringLiteral("--plot"), QStringLiteral("x")},
+                                   QStringList{QStringLiteral("--output"), out},
+                                   QStringList{QStringLiteral("--plot=x"), QStringLiteral("--output=a.jpg")},
+                                   QStringList{QStringLiteral("--plot=x"), QStringLiteral("--size=10x10"),
+                                               QStringLiteral("--output=a.png")},
+                                   QStringList{QStringLiteral("--plot=x"), QStringLiteral("--scale=R-D"),
+                                               QStringLiteral("--output=a.png")}}) {
+        EXPECT_FALSE(parseCalcOptions(bad, &error).has_value()) << bad.join(u' ').toStdString();
+    }
 }
