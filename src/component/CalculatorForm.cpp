@@ -2,6 +2,7 @@
 
 #include "platform/Colors.h"
 #include "component/Dialogs.h"
+#include "component/PlotterForm.h"
 #include "common/ErrorReport.h"
 #include "platform/Registry.h"
 #include "platform/SoundPlayer.h"
@@ -121,8 +122,10 @@ CalculatorForm::CalculatorForm(VLX_Class &ori, CalculatorCore &core, SoundPlayer
     // Turns just outside the window reach other programs' windows; Qt brings
     // those over the calculator and its pane itself.
     connect(&screenWheel_, &ScreenWheel::turned, this, [this](int delta, QPoint globalPixels) {
-        if (!QApplication::widgetAt(globalPixels))
+        if (!QApplication::widgetAt(globalPixels)) {
             wheelTurned(delta, globalPixels);
+            plotter_->wheelTurned(delta, globalPixels);
+        }
     });
     tripleClickTimer_.setParent(this);
     tripleClickTimer_.setSingleShot(true);
@@ -136,6 +139,7 @@ CalculatorForm::CalculatorForm(VLX_Class &ori, CalculatorCore &core, SoundPlayer
     });
     text_.installEventFilter(this);
     core_.setWindow(this);
+    plotter_ = std::make_unique<PlotterForm>(core_, *this);
 
     rect_ = QRectF(settings_.form_left, settings_.form_top, settings_.form_width_min, settings_.form_height_min);
     label_.setText(core_.modeLabel());
@@ -634,7 +638,7 @@ void CalculatorForm::request(Commands::Request request, int argument)
             QMetaObject::invokeMethod(host, "MinimizeMain");
         break;
     case StartupTable: ori_.OpenIST(false); break;
-    case Plotter: emit plotterRequested(); break;
+    case Plotter: plotter_->open(std::nullopt, rect_.topLeft()); break;
     case Settings:
         // The VLX program shows its window normal and in front; any other host
         // is made visible.
@@ -650,6 +654,11 @@ void CalculatorForm::request(Commands::Request request, int argument)
         // The start-up table takes the row once it exists.
         break;
     }
+}
+
+void CalculatorForm::plot(const QString &line)
+{
+    plotter_->open(line, rect_.topLeft());
 }
 
 void CalculatorForm::deactivate()

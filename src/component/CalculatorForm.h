@@ -16,6 +16,7 @@
 #include <QWidget>
 
 class Dialogs;
+class PlotterForm;
 class SoundPlayer;
 class VLX_Class;
 
@@ -90,10 +91,6 @@ public:
     void toggleScrollLock();
     QString labelToolTip() const;
 
-signals:
-    // The main menu asks for the plotter window.
-    void plotterRequested();
-
 public:
 
     bool isSharpoutnow = false;
@@ -111,6 +108,7 @@ public:
     QLabel &Label1() { return label_; }
     InputLine &Text1() { return text_; }
     QTreeView &ListView1() { return list_; }
+    PlotterForm &frm_plt() { return *plotter_; }
     const QRectF &labelTwips() const { return labelRect_; }
     const QRectF &textTwips() const { return textRect_; }
     const QRectF &listTwips() const { return listRect_; }
@@ -123,6 +121,7 @@ public:
     void keyActivity() override;
     void updateInputFont() override;
     void request(Commands::Request request, int argument) override;
+    void plot(const QString &line) override;
     void deactivate() override;
     bool askYesNo(const QString &question) override;
     void expandListForBrowsing() override;
@@ -191,4 +190,6 @@ private:
     QWidget *listViewport_ = nullptr; // watched; compared without calling into the list
     qint16 savedSharpBackInterval_ = 0;
     qint16 savedRetractTime_ = 0;
+    // Created hidden with this window and destroyed with it.
+    std::unique_ptr<PlotterForm> plotter_;
 };

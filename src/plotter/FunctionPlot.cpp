@@ -42,6 +42,10 @@ FunctionPlot::Limits FunctionPlot::limits(const QString &lower, const QString &u
     // A limit's value; nothing when its evaluation fails. A value that is no
     // number reads as 0, as a text that does not begin with a number.
     const auto value = [this](const QString &text) -> std::optional<double> {
+        // An empty box has no limit to give: it takes its default, so that the
+        // first plot, before anything was typed there, shows -5 to 5.
+        if (text.trimmed().isEmpty())
+            return std::nullopt;
         try {
             const CalculatorEngine::Evaluation result = engine_.evaluate(engine_.translate(text), false);
             return result.kind == EvaluatorProtocol::ValueKind::Number ? result.number : 0.0;
@@ -65,7 +69,7 @@ FunctionPlot::Limits FunctionPlot::limits(const QString &lower, const QString &u
     return limits;
 }
 
-std::vector<double> FunctionPlot::samples(const Plot::Walk &walk, int significantDigits)
+std::vector<double> FunctionPlot::samples(const Plot::Walk &walk, int significantDigits, bool *failed)
 {
     std::vector<double> values;
     if (walk.count > 0) {
@@ -74,20 +78,24 @@ std::vector<double> FunctionPlot::samples(const Plot::Walk &walk, int significan
     }
     double held = 0;
     for (double &value : values) {
-        if (std::isnan(value))
+        if (std::isnan(value)) {
             value = held;
-        else
+            if (failed)
+                *failed = true;
+        } else {
             held = value;
+        }
     }
     return values;
 }
 
 FunctionPlot::Range FunctionPlot::range(double a, double b, Plot::XyScale scale)
 {
-    const std::vector<double> values = samples(Plot::rangeWalk(a, b));
+    bool failed = false;
+    const std::vector<double> values = samples(Plot::rangeWalk(a, b), 15, &failed);
     if (values.empty())
         return {};
     const auto [low, high] = std::minmax_element(values.begin(), values.end());
     const double factor = Plot::angleFactor(scale);
-    return {*low * factor, *high * factor};
+    return {*low * factor, *high * factor, failed};
 }

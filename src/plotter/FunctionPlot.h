@@ -30,13 +30,14 @@ public:
         double lower = 0;
         double upper = 0;
     };
-    // Each limit translated and evaluated; one that fails becomes its default
-    // ("-5", "5") in its text too; reversed limits are swapped, texts included.
+    // Each limit translated and evaluated; one that fails or is empty becomes its
+    // default ("-5", "5") in its text too; reversed limits are swapped, texts
+    // included.
     Limits limits(const QString &lower, const QString &upper);
 
     // f at the walk's positions written to `significantDigits`; a failed sample
-    // holds the value before it (0 before the first success).
-    std::vector<double> samples(const Plot::Walk &walk, int significantDigits = 15);
+    // holds the value before it (0 before the first success), and sets `failed`.
+    std::vector<double> samples(const Plot::Walk &walk, int significantDigits = 15, bool *failed = nullptr);
 
     // The range pass between the limits: the lowest and highest value, each
     // times the angle factor of the scale.
@@ -44,6 +45,7 @@ public:
     {
         double low = 0;
         double high = 0;
+        bool failed = false; // some sample failed
     };
     Range range(double a, double b, Plot::XyScale scale);
 

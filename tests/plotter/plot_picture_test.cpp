@@ -111,7 +111,7 @@ TEST(FunctionPlot, LimitsTakeDefaultsAndComeInOrder)
         {"3", "-1", "-1", "3", -1, 3},            // reversed: swapped, texts too
         {"nope", "7", "-5", "7", -5, 7},          // a failing limit takes its default
         {"1", "2pi", "1", "2pi", 1, 2 * M_PI},    // limits are calculator notation
-        {"", "1/", "", "5", 0, 5},                // an empty box is no number: 0
+        {"", "1/", "-5", "5", -5, 5},             // an empty box takes its default too
     };
     for (const auto &c : cases) {
         const FunctionPlot::Limits limits = plot.limits(QString::fromUtf8(c.lower), QString::fromUtf8(c.upper));

@@ -1,0 +1,581 @@
+#include "component/PlotterForm.h"
+
+#include "common/ErrorReport.h"
+#include "core/CalculatorCore.h"
+#include "platform/Colors.h"
+#include "platform/Twips.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QShortcut>
+
+#include <cmath>
+#include <exception>
+
+using Sound = CalculatorWindow::Sound;
+
+namespace {
+
+// The window and its picture, in twips.
+constexpr double WindowWidth = 6735;
+constexpr double WindowHeight = 4395;
+constexpr Plot::PictureSize PictureTwips{4800, 3465};
+const QString Warning = QStringLiteral("Please re-consider f(x) or lower(upper) limit!");
+const QString DefaultFunction = QStringLiteral("cos(x-pi)+2sin(x+2)^2-e/pi");
+
+// "&Zoom Fit" as a caption with its access key underlined.
+QString accessCaption(const QString &text)
+{
+    const qsizetype amp = text.indexOf(u'&');
+    if (amp < 0 || amp + 1 >= text.size())
+        return text.toHtmlEscaped();
+    return text.left(amp).toHtmlEscaped() + QStringLiteral("<u>") + text.mid(amp + 1, 1).toHtmlEscaped()
+        + QStringLiteral("</u>") + text.mid(amp + 2).toHtmlEscaped();
+}
+
+bool hasNonAscii(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 127; });
+}
+
+QFont arial(double points, bool bold)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+// A view's y edges: the picture keeps its largest y at the top.
+Plot::GridRequest requestFor(const Plot::Edges &edges, bool escapeScale)
+{
+    return {edges.left, edges.bottom, edges.right, edges.top, escapeScale};
+}
+
+} // namespace
+
+void LabelButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+PlotterForm::PlotterForm(CalculatorCore &core, CalculatorWindow &calculator)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
+    , core_(core)
+    , calculator_(calculator)
+    , settings_(core.settings())
+    , plot_(core.engine())
+    , image_(QSize(Twips::toPixelsX(PictureTwips.width), Twips::toPixelsY(PictureTwips.height)), PictureTwips)
+    , title_(QStringLiteral("VLX Simple Function-Plotter"), this)
+    , print_(QStringLiteral("&Print"), this)
+    , condition_(this)
+    , zoomFit_(QStringLiteral("&Zoom Fit"), this)
+    , textL_(this)
+    , textR_(this)
+    , integral_(QStringLiteral("&Integral"), this)
+    , save_(QStringLiteral("&Save bmp"), this)
+    , exit_(QStringLiteral("E&xit"), this)
+    , fx_(QStringLiteral("f(x) ="), this)
+    , text1_(this)
+    , picture_(this)
+{
+    setObjectName(QStringLiteral("frm_plt"));
+    setWindowTitle(title_.text());
+    setFont(arial(9, false));
+    setAutoFillBackground(true);
+    setPalette(QPalette(Colors::fromRgbValue(settings_.form_backcolor)));
+    setFixedSize(Twips::toPixelsX(WindowWidth), Twips::toPixelsY(WindowHeight));
+
+    title_.setObjectName(QStringLiteral("Label_title"));
+    title_.setFont(arial(9, true));
+    title_.setAlignment(Qt::AlignCenter);
+    place(title_, 90, 90, 2595, 240);
+    const char *scaleNames[] = {"pltRR", "pltDR", "pltGR"};
+    const char *scaleCaptions[] = {"&R-R", "&D-R", "&G-R"};
+    const double scaleLefts[] = {3015, 3682, 4350};
+    for (std::size_t i = 0; i < scaleButtons_.size(); ++i) {
+        scaleButtons_[i].setParent(this);
+        scaleButtons_[i].setText(QLatin1String(scaleCaptions[i]));
+        scaleButtons_[i].setObjectName(QLatin1String(scaleNames[i]));
+        place(scaleButtons_[i], scaleLefts[i], 75, 555, 270);
+        const auto scale = Plot::XyScale(int(i));
+        connect(&scaleButtons_[i], &LabelButton::clicked, this, [this, scale] { chooseScale(scale); });
+    }
+    print_.setObjectName(QStringLiteral("plt_Print"));
+    print_.setFont(arial(9.75, true));
+    place(print_, 5025, 75, 1575, 285);
+    condition_.setObjectName(QStringLiteral("LabelCondition"));
+    condition_.setAlignment(Qt::AlignCenter);
+    place(condition_, 5010, 645, 1605, 900);
+    zoomFit_.setObjectName(QStringLiteral("plt_ZoomFit"));
+    place(zoomFit_, 5025, 1680, 1575, 330);
+    connect(&zoomFit_, &LabelButton::clicked, this, &PlotterForm::zoomFitAction);
+    textL_.setObjectName(QStringLiteral("TextL"));
+    textR_.setObjectName(QStringLiteral("TextR"));
+    place(textL_, 5025, 2136, 765, 330);
+    place(textR_, 5820, 2136, 765, 330);
+    integral_.setObjectName(QStringLiteral("plt_Integral"));
+    place(integral_, 5025, 2595, 1575, 330);
+    save_.setObjectName(QStringLiteral("plt_SaveBmp"));
+    place(save_, 5025, 3060, 1575, 330);
+    exit_.setObjectName(QStringLiteral("plt_Exit"));
+    place(exit_, 5025, 3525, 1575, 330);
+    connect(&exit_, &LabelButton::clicked, this, &QWidget::hide);
+    fx_.setObjectName(QStringLiteral("Label_fx"));
+    fx_.setFont(arial(9.75, true));
+    fx_.setAlignment(Qt::AlignCenter);
+    place(fx_, 150, 3990, 480, 270);
+    text1_.setObjectName(QStringLiteral("Text1"));
+    text1_.setFont(arial(9, true));
+    place(text1_, 675, 3975, 5895, 300);
+    place(picture_, 105, 435, PictureTwips.width, PictureTwips.height);
+    picture_.captionLabel().move(Twips::toPixelsX(75), Twips::toPixelsY(60));
+    picture_.titleLabel().setGeometry(0, Twips::toPixelsY(3165), Twips::toPixelsX(4650), Twips::toPixelsY(270));
+
+    for (LabelButton *button : {&scaleButtons_[0], &scaleButtons_[1], &scaleButtons_[2], &print_, &zoomFit_,
+                                &integral_, &save_, &exit_}) {
+        button->setFrameStyle(QFrame::Box | QFrame::Plain);
+        button->setAlignment(Qt::AlignCenter);
+        if (button != &print_)
+            button->setFont(arial(9, false));
+        button->setTextFormat(Qt::RichText);
+        button->setText(accessCaption(button->text()));
+    }
+    // The access keys: the labels' own underlined letters do nothing by themselves.
+    const struct
+    {
+        Qt::Key key;
+        LabelButton *button;
+    } keys[] = {{Qt::Key_R, &scaleButtons_[0]}, {Qt::Key_D, &scaleButtons_[1]}, {Qt::Key_G, &scaleButtons_[2]},
+                {Qt::Key_P, &print_},           {Qt::Key_Z, &zoomFit_},         {Qt::Key_I, &integral_},
+                {Qt::Key_S, &save_},            {Qt::Key_X, &exit_}};
+    for (const auto &k : keys) {
+        auto *shortcut = new QShortcut(QKeySequence(Qt::ALT | k.key), this);
+        connect(shortcut, &QShortcut::activated, k.button, &LabelButton::clicked);
+    }
+    for (QLineEdit *box : {&text1_, &textL_, &textR_}) {
+        box->installEventFilter(this);
+        box->setContextMenuPolicy(Qt::NoContextMenu); // the right button pastes
+        box->setMouseTracking(true);
+        if (box != &text1_)
+            box->setAlignment(Qt::AlignCenter);
+    }
+    for (DoubleClick &d : doubleClicks_) {
+        d.timer.setSingleShot(true);
+        d.timer.setInterval(500);
+        connect(&d.timer, &QTimer::timeout, this, [&d] { d.armed = false; });
+    }
+    connect(&picture_, &PlotterPicture::pressed, this, &PlotterForm::picturePressed);
+    connect(&picture_, &PlotterPicture::moved, this, &PlotterForm::pictureMoved);
+    connect(&picture_, &PlotterPicture::released, this, &PlotterForm::pictureReleased);
+
+    // As when the window loads: R-R, centred on the screen, the default function.
+    chooseScale(Plot::XyScale::RR);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    text1_.setText(DefaultFunction);
+    zoomText_ = Plot::fittedZoomText();
+    image_.clear();
+    picture_.setImage(image_.image());
+    showCondition();
+}
+
+PlotterForm::~PlotterForm() = default;
+
+void PlotterForm::place(QWidget &widget, double left, double top, double width, double height)
+{
+    widget.setGeometry(Twips::toPixels(left, top, width, height));
+}
+
+void PlotterForm::play(Sound sound)
+{
+    playIfOn(calculator_, settings_, sound);
+}
+
+void PlotterForm::open(const std::optional<QString> &line, QPointF calculatorTwips)
+{
+    try {
+        if (line)
+            text1_.setText(*line);
+        zoomFitAction();
+        picture_.titleLabel().setText(core_.softwareTitle());
+        if (!isVisible()) {
+            QPoint at(Twips::toPixelsX(calculatorTwips.x() + 300),
+                      Twips::toPixelsY(calculatorTwips.y() - WindowHeight - 300));
+            // Above a calculator docked at the screen's edge the place may lie
+            // partly off the screen: the whole window is kept on it.
+            if (const QScreen *screen = QGuiApplication::screenAt(at) ? QGuiApplication::screenAt(at)
+                                                                       : QGuiApplication::primaryScreen()) {
+                const QRect area = screen->availableGeometry();
+                at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - width() + 1)));
+                at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - height() + 1)));
+            }
+            move(at);
+        }
+        show();
+        raise();
+    } catch (const std::exception &failure) {
+        ErrorReport::report(u"frm_plt:Open", QString::fromUtf8(failure.what()));
+    }
+}
+
+void PlotterForm::setBusy(bool busy)
+{
+    busy_ = busy;
+    zoomFit_.setText(accessCaption(busy ? QStringLiteral("&Abort") : QStringLiteral("&Zoom Fit")));
+}
+
+bool PlotterForm::processEventsAndAborted()
+{
+    QCoreApplication::processEvents();
+    return abortRequested_;
+}
+
+void PlotterForm::zoomFitAction()
+{
+    if (busy_) {
+        play(Sound::Expand);
+        abortRequested_ = true;
+        setBusy(false);
+        return;
+    }
+    try {
+        abortRequested_ = false;
+        setBusy(true);
+        plot_.useScale(xyScale_);
+        play(Sound::Expand);
+        plot_.compile(text1_.text()); // a failure keeps the previous function
+        const FunctionPlot::Limits limits = plot_.limits(textL_.text(), textR_.text());
+        textL_.setText(limits.lowerText);
+        textR_.setText(limits.upperText);
+        plot(limits.lower, limits.upper);
+    } catch (const std::exception &failure) {
+        setBusy(false);
+        ErrorReport::report(u"frm_plt:plt_ZoomFit_Click", QString::fromUtf8(failure.what()));
+    }
+}
+
+void PlotterForm::plot(double a, double b)
+{
+    if (a == b) {
+        setBusy(false);
+        return;
+    }
+    condition_.setText(QStringLiteral("\nFunction\n...Plotting..."));
+    zoomText_ = Plot::fittedZoomText();
+    zoomFactor_ = 0;
+    picture_.showMarker({}, {});
+    picture_.hideZoomBox();
+    image_.clear();
+
+    // The range pass: one request. After a failed sample the window listens, so
+    // that Abort can be clicked; the range gathered stands.
+    const FunctionPlot::Range values = plot_.range(a, b, xyScale_);
+    if (values.failed)
+        processEventsAndAborted();
+
+    if (applyGrid({a, values.low, b, values.high, false})) {
+        referenceWidth_ = picture_.scale().width;
+        if (!abortRequested_)
+            redrawCurve(false, 15);
+    }
+    if (abortRequested_) {
+        condition_.setText(QStringLiteral("\nAborted."));
+    } else {
+        setBusy(false);
+        showCondition();
+        plottedFx_ = text1_.text();
+        showCaption();
+    }
+    picture_.setImage(image_.image());
+}
+
+std::optional<Plot::GridDrawing> PlotterForm::applyGrid(const Plot::GridRequest &request)
+{
+    std::optional<Plot::GridDrawing> grid =
+        Plot::grid(request, xyScale_, PictureTwips, picture_.scale(), lastGood_, image_.textWidth());
+    if (!grid)
+        return std::nullopt;
+    picture_.setScale(grid->scale);
+    image_.drawGrid(*grid, false);
+    picture_.setLabels(grid->labels, grid->origin, !grid->cleared);
+    if (grid->warning) {
+        picture_.captionLabel().setText(Warning);
+        picture_.captionLabel().adjustSize();
+        picture_.setImage(image_.image());
+        // A second to read it, on a clock that does not jump; the window listens meanwhile.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return grid;
+}
+
+void PlotterForm::redrawCurve(bool polling, int significantDigits)
+{
+    const Plot::Scale &scale = picture_.scale();
+    const Plot::Walk walk = Plot::drawWalk(scale);
+    if (walk.step == 0)
+        return;
+    image_.drawCurve(scale, walk, plot_.samples(walk, significantDigits));
+    if (polling && walk.step < 1e-5)
+        processEventsAndAborted();
+}
+
+void PlotterForm::showCondition()
+{
+    condition_.setText(zoomText_ + u'\n' + pointerText_ + u'\n' + Plot::scaleText(xyScale_));
+}
+
+void PlotterForm::showCaption()
+{
+    picture_.captionLabel().setText(QStringLiteral("f(x)=") + plottedFx_);
+    picture_.captionLabel().adjustSize();
+    picture_.captionLabel().show();
+}
+
+void PlotterForm::chooseScale(Plot::XyScale scale)
+{
+    if (busy_)
+        return;
+    try {
+        xyScale_ = scale;
+        for (std::size_t i = 0; i < scaleButtons_.size(); ++i) {
+            QFont font = scaleButtons_[i].font();
+            font.setBold(int(i) == int(scale));
+            scaleButtons_[i].setFont(font);
+        }
+        showCondition();
+        if (isVisible())
+            zoomFitAction();
+    } catch (const std::exception &failure) {
+        ErrorReport::report(u"frm_plt:pltRR_Click", QString::fromUtf8(failure.what()));
+    }
+}
+
+// --- The pointer on the picture ---
+
+void PlotterForm::picturePressed(Qt::MouseButton button, Plot::Point at, QPoint globalPixels)
+{
+    if (busy_)
+        return;
+    if (button == Qt::RightButton) {
+        down_ = at;
+        boxDragged_ = false;
+    } else if (button == Qt::LeftButton) {
+        const double u = std::abs(double(picture_.scale().height)) / 50;
+        picture_.showMarker({at.x, at.y + 2 * u},
+                            u'(' + Plot::roundedText(at.x, 3) + u',' + Plot::roundedText(at.y, 3) + u')');
+        downGlobal_ = globalPixels;
+        panView_ = picture_.scale();
+    }
+}
+
+void PlotterForm::pictureMoved(Qt::MouseButtons buttons, Plot::Point at, QPoint globalPixels)
+{
+    if (busy_)
+        return;
+    try {
+        pointer_ = at;
+        pointerText_ = Plot::pointerText(at.x, at.y);
+        showCondition();
+        if (buttons & Qt::RightButton) {
+            const Plot::ZoomBox box = Plot::zoomBox(picture_.scale(), down_, at);
+            picture_.showZoomBox(down_, at, box.bigEnough);
+            boxDragged_ = box.bigEnough;
+        } else if (buttons & Qt::LeftButton) {
+            picture_.showMarker({}, {});
+            const QPoint d = globalPixels - downGlobal_;
+            const std::optional<Plot::Scale> moved = Plot::panned(panView_, PictureTwips, d.x(), d.y(),
+                                                                  Twips::perPixelX(), Twips::perPixelY());
+            if (!moved)
+                return;
+            image_.clear();
+            picture_.setScale(*moved);
+            applyGrid({moved->left, moved->bottom(), moved->right(), moved->top, true});
+            redrawCurve(false, 7);
+            picture_.setImage(image_.image());
+        }
+    } catch (const std::exception &failure) {
+        ErrorReport::report(u"frm_plt:pic_MouseMove", QString::fromUtf8(failure.what()));
+    }
+}
+
+void PlotterForm::pictureReleased(Qt::MouseButton button, Plot::Point at)
+{
+    if (busy_)
+        return;
+    picture_.showMarker({}, {});
+    picture_.hideZoomBox();
+    if (button == Qt::RightButton && boxDragged_) {
+        boxDragged_ = false;
+        zoomToBox(at);
+    }
+}
+
+void PlotterForm::zoomToBox(Plot::Point at)
+{
+    try {
+        const Plot::ZoomBox box = Plot::zoomBox(picture_.scale(), down_, at);
+        abortRequested_ = false;
+        QCoreApplication::processEvents();
+        setBusy(true);
+        image_.clear();
+        const double factor = Plot::angleFactor(xyScale_);
+        const double high = box.top * factor;
+        const double low = box.bottom * factor;
+        if (xyScale_ != Plot::XyScale::RR && std::abs(high - low) < 1e-3) {
+            setBusy(false);
+            picture_.setImage(image_.image());
+            return;
+        }
+        applyGrid({box.left, low, box.right, high, false});
+        zoomFactor_ = referenceWidth_ / picture_.scale().width;
+        zoomText_ = Plot::zoomText(zoomFactor_);
+        showCondition();
+        redrawCurve(true, 7);
+        setBusy(false);
+        showCaption();
+        picture_.setImage(image_.image());
+    } catch (const std::exception &failure) {
+        setBusy(false);
+        ErrorReport::report(u"frm_plt:pic_MouseUp", QString::fromUtf8(failure.what()));
+    }
+}
+
+void PlotterForm::wheelTurned(int delta, QPoint globalPixels)
+{
+    constexpr double margin = 200;
+    const QRectF around = QRectF(frameGeometry()).adjusted(-margin / Twips::perPixelX(), -margin / Twips::perPixelY(),
+                                                          margin / Twips::perPixelX(), margin / Twips::perPixelY());
+    if (isVisible() && around.contains(globalPixels))
+        picwheel(delta);
+}
+
+void PlotterForm::wheelEvent(QWheelEvent *event)
+{
+    picwheel(event->angleDelta().y());
+    event->accept();
+}
+
+void PlotterForm::picwheel(int delta)
+{
+    try {
+        const Plot::Edges edges = Plot::wheelZoom(picture_.scale(), pointer_, delta);
+        abortRequested_ = false;
+        QCoreApplication::processEvents();
+        setBusy(true);
+        if (xyScale_ != Plot::XyScale::RR && std::abs(edges.top - edges.bottom) < 1e-3) {
+            setBusy(false);
+            return;
+        }
+        const bool keepScale = xyScale_ != Plot::XyScale::RR;
+        if (keepScale) {
+            const std::optional<Plot::Scale> scale = Plot::scaleFor(edges.left, edges.top, edges.right, edges.bottom);
+            if (!scale) {
+                setBusy(false);
+                return;
+            }
+            picture_.setScale(*scale);
+        }
+        image_.clear();
+        applyGrid(requestFor(edges, keepScale));
+        redrawCurve(true, 7);
+        showCaption();
+        zoomFactor_ = referenceWidth_ / picture_.scale().width;
+        zoomText_ = Plot::zoomText(zoomFactor_);
+        showCondition();
+        setBusy(false);
+        picture_.setImage(image_.image());
+    } catch (const std::exception &failure) {
+        setBusy(false);
+        ErrorReport::report(u"frm_plt:picwheel", QString::fromUtf8(failure.what()));
+    }
+}
+
+// --- The text boxes ---
+
+bool PlotterForm::eventFilter(QObject *watched, QEvent *event)
+{
+    for (QLineEdit *box : {&text1_, &textL_, &textR_}) {
+        if (watched == box) {
+            try {
+                return textBoxEvent(*box, event);
+            } catch (const std::exception &failure) {
+                ErrorReport::report(QStringLiteral("frm_plt:%1_Event").arg(box->objectName()),
+                                    QString::fromUtf8(failure.what()));
+                return false;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool PlotterForm::textBoxEvent(QLineEdit &box, QEvent *event)
+{
+    DoubleClick &doubleClick = doubleClicks_[&box == &text1_ ? 0 : &box == &textL_ ? 1 : 2];
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        const bool wasBusy = busy_;
+        if (!busy_)
+            zoomFitAction();
+        // Enter types nothing: in f(x) never, in the limits while idle.
+        return &box == &text1_ || !wasBusy;
+    }
+    case QEvent::MouseButtonPress: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        box.setFocus();
+        if (hasNonAscii(box.text()))
+            box.clear();
+        if (mouse->button() == Qt::RightButton) {
+            box.setText(QGuiApplication::clipboard()->text());
+            box.end(false);
+            play(Sound::Datacopied);
+            return true;
+        }
+        if (mouse->button() == Qt::MiddleButton) {
+            const int caret = box.cursorPosition();
+            QGuiApplication::clipboard()->setText(box.text());
+            box.deselect();
+            box.setCursorPosition(caret);
+            play(Sound::Datapasted);
+            return true;
+        }
+        return false;
+    }
+    case QEvent::MouseButtonDblClick:
+        box.selectAll();
+        doubleClick.armed = true;
+        doubleClick.releaseEndsDoubleClick = true;
+        doubleClick.timer.start();
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (doubleClick.releaseEndsDoubleClick) {
+            doubleClick.releaseEndsDoubleClick = false;
+        } else if (doubleClick.armed && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            box.clear();
+        }
+        return false;
+    case QEvent::MouseMove:
+        if (&box == &text1_) {
+            box.setToolTip(QStringLiteral("f(x)=") + box.text());
+        } else {
+            const QString unit = xyScale_ == Plot::XyScale::DR ? QStringLiteral("(degs)")
+                : xyScale_ == Plot::XyScale::GR                ? QStringLiteral("(grads)")
+                                                               : QString();
+            box.setToolTip(box.text() + unit);
+        }
+        return false;
+    default:
+        return false;
+    }
+}

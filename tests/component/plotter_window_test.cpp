@@ -1,0 +1,83 @@
+#include "ComponentFixture.h"
+
+#include "component/PlotterForm.h"
+
+#include "QtPrinting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Plotting : Component
+{
+    Plotting()
+    {
+        activateVisible();
+        form().SharpOut();
+        slideTicks(3);
+        player->clear();
+    }
+    PlotterForm &plotter() { return form().frm_plt(); }
+};
+
+} // namespace
+
+TEST(PlotterWindow, ComesAndGoesWithTheCalculatorWindow)
+{
+    Plotting c;
+    EXPECT_FALSE(c.plotter().isVisible()) << "created hidden";
+    EXPECT_EQ(c.plotter().Text1().text(), QStringLiteral("cos(x-pi)+2sin(x+2)^2-e/pi"));
+    EXPECT_EQ(c.plotter().LabelCondition().text(), QStringLiteral("Zoom: 1.0x\n\nX-Y Scale: R-R"));
+    QPointer<PlotterForm> plotter(&c.plotter());
+    c.vlx.DeactivateVLX();
+    EXPECT_TRUE(plotter.isNull()) << "destroyed with the calculator window";
+}
+
+TEST(PlotterWindow, ShiftEnterPlotsTheLineAndOpensTheWindow)
+{
+    Plotting c;
+    c.vlx.core().setInput(QStringLiteral("sin(x)/x"));
+    c.vlx.core().enter(Qt::ShiftModifier);
+    PlotterForm &plotter = c.plotter();
+    EXPECT_TRUE(plotter.isVisible());
+    EXPECT_EQ(plotter.Text1().text(), QStringLiteral("sin(x)/x"));
+    EXPECT_EQ(plotter.TextL().text(), QStringLiteral("-5")) << "empty limits take their defaults";
+    EXPECT_EQ(plotter.TextR().text(), QStringLiteral("5"));
+    EXPECT_EQ(plotter.pic().captionLabel().text(), QStringLiteral("f(x)=sin(x)/x"));
+    EXPECT_EQ(plotter.LabelCondition().text(), QStringLiteral("Zoom: 1.0x\n\nX-Y Scale: R-R"));
+    EXPECT_FALSE(plotter.busy());
+    EXPECT_FLOAT_EQ(plotter.pic().scale().left, -5);
+    EXPECT_TRUE(c.soundsPlayed().contains(QStringLiteral("Vorlin13.wav"))) << "the plotted sound";
+
+    // Reversed limits are swapped; the main menu opens it without taking the line.
+    plotter.TextL().setText(QStringLiteral("3"));
+    plotter.TextR().setText(QStringLiteral("-1"));
+    c.player->clear();
+    c.vlx.core().setInput(QStringLiteral("x^2"));
+    c.vlx.core().runMenuCommand(Commands::Id::Plotter);
+    EXPECT_EQ(plotter.Text1().text(), QStringLiteral("sin(x)/x"));
+    EXPECT_EQ(plotter.TextL().text(), QStringLiteral("-1"));
+    EXPECT_EQ(plotter.TextR().text(), QStringLiteral("3"));
+    EXPECT_FALSE(c.soundsPlayed().contains(QStringLiteral("Vorlin13.wav")));
+}
+
+TEST(PlotterWindow, TheScaleButtonsAndTheWheel)
+{
+    Plotting c;
+    c.vlx.core().setInput(QStringLiteral("sin(x)"));
+    c.vlx.core().enter(Qt::ShiftModifier);
+    PlotterForm &plotter = c.plotter();
+    plotter.TextL().setText(QStringLiteral("-360"));
+    plotter.TextR().setText(QStringLiteral("360"));
+    plotter.chooseScale(Plot::XyScale::DR);
+    EXPECT_EQ(plotter.LabelCondition().text(), QStringLiteral("Zoom: 1.0x\n\nX-Y Scale: D-R"));
+    EXPECT_FLOAT_EQ(plotter.pic().scale().left, -360);
+    EXPECT_FLOAT_EQ(plotter.pic().scale().width, 720);
+
+    const float width = plotter.pic().scale().width;
+    plotter.picwheel(120);
+    EXPECT_NEAR(plotter.pic().scale().width, 0.8 * width, 1e-3);
+    EXPECT_EQ(plotter.zoomText(), QStringLiteral("Zoom: 1.2x"));
+    plotter.picwheel(-120);
+    EXPECT_NEAR(plotter.pic().scale().width, 0.96 * width, 1e-3);
+}
