@@ -468,6 +468,13 @@ void PlotterForm::picwheel(int delta)
 {
     try {
         const Plot::Edges edges = Plot::wheelZoom(picture_.scale(), pointer_, delta);
+        picture_.showRatioBox(pointer_);
+        // However the step ends, the marker goes with it.
+        struct HideMarker
+        {
+            PlotterPicture &picture;
+            ~HideMarker() { picture.showRatioBox(std::nullopt); }
+        } const hideMarker{picture_};
         abortRequested_ = false;
         QCoreApplication::processEvents();
         setBusy(true);

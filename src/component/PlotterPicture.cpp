@@ -1,5 +1,6 @@
 #include "component/PlotterPicture.h"
 
+#include "platform/Twips.h"
 #include "plotter/PlotPicture.h"
 
 #include <QMouseEvent>
@@ -103,6 +104,12 @@ void PlotterPicture::hideZoomBox()
     update();
 }
 
+void PlotterPicture::showRatioBox(std::optional<Plot::Point> centre)
+{
+    ratioCentre_ = centre;
+    update();
+}
+
 QPointF PlotterPicture::toPixels(Plot::Point point) const
 {
     return {(point.x - double(scale_.left)) / double(scale_.width) * width(),
@@ -120,6 +127,11 @@ void PlotterPicture::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.drawImage(rect(), image_);
+    if (ratioCentre_) {
+        const QSizeF size(Twips::toPixelsX(720), Twips::toPixelsY(555));
+        painter.setPen(QPen(Qt::blue, 1, Qt::DotLine));
+        painter.drawRect(QRectF(toPixels(*ratioCentre_) - QPointF(size.width() / 2, size.height() / 2), size));
+    }
     if (boxShown_) {
         painter.setPen(boxBigEnough_ ? QPen(Qt::black, 1, Qt::DashDotLine) : QPen(Qt::red, 1, Qt::DotLine));
         painter.drawRoundedRect(box_, 3, 3);

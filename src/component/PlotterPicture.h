@@ -6,6 +6,10 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 // The plotter's picture `pic`: shows the retained image with the axis labels
 // over it, the "M" marker and the zoom box, and turns the pointer into positions
 // of the picture's coordinate system. It holds no plot state: the plotter window
@@ -30,6 +34,8 @@ public:
     // The zoom box between two points; `bigEnough` draws it dash-dot black, else dotted red.
     void showZoomBox(Plot::Point a, Plot::Point b, bool bigEnough);
     void hideZoomBox();
+    // The wheel's marker: a blue dotted box of 720 × 555 twips about a point, or none.
+    void showRatioBox(std::optional<Plot::Point> centre);
 
     // A place of the coordinate system on the widget, and back.
     QPointF toPixels(Plot::Point point) const;
@@ -55,6 +61,7 @@ private:
     QLabel title_;
     QLabel marker_;
     std::vector<std::unique_ptr<QLabel>> labels_;
+    std::optional<Plot::Point> ratioCentre_;
     bool boxShown_ = false;
     bool boxBigEnough_ = false;
     QRectF box_;

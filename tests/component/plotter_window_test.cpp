@@ -81,3 +81,20 @@ TEST(PlotterWindow, TheScaleButtonsAndTheWheel)
     plotter.picwheel(-120);
     EXPECT_NEAR(plotter.pic().scale().width, 0.96 * width, 1e-3);
 }
+
+TEST(PlotterWindow, AbortStopsAPlotWhoseSamplesFail)
+{
+    Plotting c;
+    c.vlx.core().setInput(QStringLiteral("x"));
+    c.vlx.core().enter(Qt::ShiftModifier);
+    PlotterForm &plotter = c.plotter();
+    plotter.Text1().setText(QStringLiteral("nothing(x)"));
+    // The click on Abort arrives while the range pass listens after its failures.
+    QTimer::singleShot(0, &plotter, [&plotter] {
+        EXPECT_TRUE(plotter.busy());
+        plotter.zoomFitAction();
+    });
+    plotter.zoomFitAction();
+    EXPECT_FALSE(plotter.busy());
+    EXPECT_EQ(plotter.LabelCondition().text(), QStringLiteral("\nAborted."));
+}
