@@ -263,6 +263,58 @@ kill -KILL "$vlx_pid"; wait "$vlx_pid" 2>/dev/null
 check "the evaluator ends with VLX" wait_for 5 gone "$evaluator"
 stop_x
 
+scenario="plotter"
+echo "== Shift+Enter plots the line above the calculator; the wheel zooms, also just outside"
+# The plotter window as "x y w h".
+plotter_geometry() {
+  local w
+  w=$(xdotool search --onlyvisible --name '^VLX Simple Function-Plotter$' 2>/dev/null | head -n1) || return 1
+  [ -n "$w" ] || return 1
+  xdotool getwindowgeometry --shell "$w" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}'
+}
+has_plotter() { plotter_geometry >/dev/null; }
+# The picture (105, 435 twips into the window, 320 × 231 pixels at 96 dpi) as
+# text pixels: its red pixels, and a digest that changes with the drawing.
+picture_pixels() {
+  local g; g=$(plotter_geometry) && set -- $g
+  /usr/bin/import -window root -crop "320x231+$(($1 + 7))+$(($2 + 29))" "$work/picture.png" 2>/dev/null
+}
+red_pixels() { picture_pixels && /usr/bin/convert "$work/picture.png" txt:- | grep -c '#FF0000'; }
+picture_digest() { picture_pixels && md5sum <"$work/picture.png" | cut -c1-32; }
+above_calculator() {
+  local p c; p=$(plotter_geometry) && c=$(calculator_geometry) || return 1
+  set -- $p $c
+  [ $(($2 + $4)) -le "$6" ]
+}
+curve_drawn() { [ "$(red_pixels)" -gt 100 ]; }
+wheel_at() { # x offset from the plotter's left edge, y offset from its top; then the notch
+  local dx=$1 dy=$2 g; g=$(plotter_geometry) && set -- $g
+  xdotool mousemove $(($1 + dx)) $(($2 + dy)) click 4
+  sleep 0.6
+}
+changed_after_wheel() { # dx dy
+  local before after
+  before=$(picture_digest); wheel_at "$1" "$2"; after=$(picture_digest)
+  [ "$before" != "$after" ]
+}
+unchanged_after_wheel() { ! changed_after_wheel "$@"; }
+# Without a window manager, so that a turn over the bare root reaches the calculator.
+start_x none
+new_home plotter
+start_vlx
+check "the calculator slides out" slide_out_and_rest_on_input
+xdotool type --delay 30 'sin(x)/x'; xdotool key shift+Return
+check "the plotter opens" wait_for 5 has_plotter
+sleep 0.5
+check "it opens above the calculator" above_calculator
+check "the curve is drawn in red" curve_drawn
+[ -n "${E2E_LOOK:-}" ] && screenshot "look-plotter"
+check "a wheel notch over the picture zooms" changed_after_wheel 160 140
+check "a notch 8 pixels left of the window zooms" changed_after_wheel -8 140
+check "a notch 60 pixels away does nothing" unchanged_after_wheel -60 140
+kill -TERM "$vlx_pid"; wait_for 10 gone "$vlx_pid"
+stop_x
+
 [ "$failed" -eq 0 ] || cp "$work/vlx.log" "$out/e2e-vlx.log"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
