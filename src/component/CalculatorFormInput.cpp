@@ -4,6 +4,7 @@
 #include "component/CalculatorForm.h"
 
 #include "component/BackgroundForm.h"
+#include "component/ClipboardCopy.h"
 #include "component/Dialogs.h"
 #include "common/ErrorReport.h"
 #include "history/PopupMenu.h"
@@ -198,11 +199,8 @@ bool CalculatorForm::inputEvent(QEvent *event)
             return true;
         }
         if (mouse->button() == Qt::MiddleButton) {
-            const int caret = text_.cursorPosition();
-            QGuiApplication::clipboard()->setText(core_.copy());
-            text_.deselect();
-            text_.setCursorPosition(caret);
-            return true; // no paste of the X selection
+            copyKeepingCaret(text_, core_.copy());
+            return true;
         }
         return false;
     }

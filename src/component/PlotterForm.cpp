@@ -1,6 +1,7 @@
 #include "component/PlotterForm.h"
 
 #include "common/ErrorReport.h"
+#include "component/ClipboardCopy.h"
 #include "core/CalculatorCore.h"
 #include "platform/Colors.h"
 #include "platform/Twips.h"
@@ -550,10 +551,7 @@ bool PlotterForm::textBoxEvent(QLineEdit &box, QEvent *event)
             return true;
         }
         if (mouse->button() == Qt::MiddleButton) {
-            const int caret = box.cursorPosition();
-            QGuiApplication::clipboard()->setText(box.text());
-            box.deselect();
-            box.setCursorPosition(caret);
+            copyKeepingCaret(box, box.text());
             play(Sound::Datapasted);
             return true;
         }

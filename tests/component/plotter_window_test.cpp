@@ -18,6 +18,13 @@ struct Plotting : Component
         player->clear();
     }
     PlotterForm &plotter() { return form().frm_plt(); }
+    // Shift+Enter on `line` in the input line.
+    PlotterForm &plot(const QString &line)
+    {
+        vlx.core().setInput(line);
+        vlx.core().enter(Qt::ShiftModifier);
+        return plotter();
+    }
 };
 
 } // namespace
@@ -36,9 +43,7 @@ TEST(PlotterWindow, ComesAndGoesWithTheCalculatorWindow)
 TEST(PlotterWindow, ShiftEnterPlotsTheLineAndOpensTheWindow)
 {
     Plotting c;
-    c.vlx.core().setInput(QStringLiteral("sin(x)/x"));
-    c.vlx.core().enter(Qt::ShiftModifier);
-    PlotterForm &plotter = c.plotter();
+    PlotterForm &plotter = c.plot(QStringLiteral("sin(x)/x"));
     EXPECT_TRUE(plotter.isVisible());
     EXPECT_EQ(plotter.Text1().text(), QStringLiteral("sin(x)/x"));
     EXPECT_EQ(plotter.TextL().text(), QStringLiteral("-5")) << "empty limits take their defaults";
@@ -64,9 +69,7 @@ TEST(PlotterWindow, ShiftEnterPlotsTheLineAndOpensTheWindow)
 TEST(PlotterWindow, TheScaleButtonsAndTheWheel)
 {
     Plotting c;
-    c.vlx.core().setInput(QStringLiteral("sin(x)"));
-    c.vlx.core().enter(Qt::ShiftModifier);
-    PlotterForm &plotter = c.plotter();
+    PlotterForm &plotter = c.plot(QStringLiteral("sin(x)"));
     plotter.TextL().setText(QStringLiteral("-360"));
     plotter.TextR().setText(QStringLiteral("360"));
     plotter.chooseScale(Plot::XyScale::DR);
@@ -85,9 +88,7 @@ TEST(PlotterWindow, TheScaleButtonsAndTheWheel)
 TEST(PlotterWindow, AbortStopsAPlotWhoseSamplesFail)
 {
     Plotting c;
-    c.vlx.core().setInput(QStringLiteral("x"));
-    c.vlx.core().enter(Qt::ShiftModifier);
-    PlotterForm &plotter = c.plotter();
+    PlotterForm &plotter = c.plot(QStringLiteral("x"));
     plotter.Text1().setText(QStringLiteral("nothing(x)"));
     // The click on Abort arrives while the range pass listens after its failures.
     QTimer::singleShot(0, &plotter, [&plotter] {
