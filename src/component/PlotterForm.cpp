@@ -3,6 +3,7 @@
 #include "common/ErrorReport.h"
 #include "component/ClipboardCopy.h"
 #include "core/CalculatorCore.h"
+#include "engine/ScriptFailure.h"
 #include "platform/Colors.h"
 #include "platform/Twips.h"
 
@@ -274,16 +275,23 @@ void PlotterForm::plot(double a, double b)
     picture_.hideZoomBox();
     image_.clear();
 
-    // The range pass: one request. After a failed sample the window listens, so
-    // that Abort can be clicked; the range gathered stands.
-    const FunctionPlot::Range values = plot_.range(a, b, xyScale_);
-    if (values.failed)
-        processEventsAndAborted();
+    try {
+        // The range pass: one request. After a failed sample the window listens,
+        // so that Abort can be clicked; the range gathered stands.
+        const FunctionPlot::Range values = plot_.range(a, b, xyScale_);
+        if (values.failed)
+            processEventsAndAborted();
 
-    if (applyGrid({a, values.low, b, values.high, false})) {
-        referenceWidth_ = picture_.scale().width;
-        if (!abortRequested_)
-            redrawCurve(false, 15);
+        if (applyGrid({a, values.low, b, values.high, false})) {
+            referenceWidth_ = picture_.scale().width;
+            if (!abortRequested_)
+                redrawCurve(false, 15);
+        }
+    } catch (const ScriptFailure &) {
+        // A function that runs past the engine's time limit (or ends the
+        // evaluator) ends the plot as Abort does; the window goes on.
+        abortRequested_ = true;
+        setBusy(false);
     }
     if (abortRequested_) {
         condition_.setText(QStringLiteral("\nAborted."));

@@ -99,3 +99,21 @@ TEST(PlotterWindow, AbortStopsAPlotWhoseSamplesFail)
     EXPECT_FALSE(plotter.busy());
     EXPECT_EQ(plotter.LabelCondition().text(), QStringLiteral("\nAborted."));
 }
+
+TEST(PlotterWindow, ARunawayFunctionEndsThePlotAsAbortDoes)
+{
+    Plotting c;
+    c.vlx.core().engine().evaluator().setTimeLimit(std::chrono::milliseconds(300));
+    c.vlx.core().setInput(QStringLiteral("function spin(x){while(true){}}"));
+    c.vlx.core().enter(Qt::ControlModifier);
+    PlotterForm &plotter = c.plot(QStringLiteral("x"));
+    plotter.Text1().setText(QStringLiteral("spin(x)"));
+    plotter.zoomFitAction();
+    EXPECT_FALSE(plotter.busy());
+    EXPECT_EQ(plotter.LabelCondition().text(), QStringLiteral("\nAborted."));
+    EXPECT_TRUE(c.dialogs->notes.isEmpty()) << "no error box";
+    // The window goes on with the next function.
+    plotter.Text1().setText(QStringLiteral("2x"));
+    plotter.zoomFitAction();
+    EXPECT_EQ(plotter.pic().captionLabel().text(), QStringLiteral("f(x)=2x"));
+}
