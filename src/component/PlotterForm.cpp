@@ -552,6 +552,11 @@ bool PlotterForm::textBoxEvent(QLineEdit &box, QEvent *event)
         box.setFocus();
         if (hasNonAscii(box.text()))
             box.clear();
+        // The next click after a double-click, within half a second, empties the box.
+        if (mouse->button() == Qt::LeftButton && doubleClick.armed) {
+            doubleClick.armed = false;
+            box.clear();
+        }
         if (mouse->button() == Qt::RightButton) {
             box.setText(QGuiApplication::clipboard()->text());
             box.end(false);
@@ -568,16 +573,8 @@ bool PlotterForm::textBoxEvent(QLineEdit &box, QEvent *event)
     case QEvent::MouseButtonDblClick:
         box.selectAll();
         doubleClick.armed = true;
-        doubleClick.releaseEndsDoubleClick = true;
         doubleClick.timer.start();
         return true;
-    case QEvent::MouseButtonRelease:
-        if (doubleClick.releaseEndsDoubleClick) {
-            doubleClick.releaseEndsDoubleClick = false;
-        } else if (doubleClick.armed && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            box.clear();
-        }
-        return false;
     case QEvent::MouseMove:
         if (&box == &text1_) {
             box.setToolTip(QStringLiteral("f(x)=") + box.text());

@@ -131,7 +131,6 @@ private:
     {
         QTimer timer;
         bool armed = false;
-        bool releaseEndsDoubleClick = false;
     };
     std::array<DoubleClick, 3> doubleClicks_;
 };

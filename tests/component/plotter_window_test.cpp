@@ -4,6 +4,8 @@
 
 #include "QtPrinting.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,4 +118,23 @@ TEST(PlotterWindow, ARunawayFunctionEndsThePlotAsAbortDoes)
     plotter.Text1().setText(QStringLiteral("2x"));
     plotter.zoomFitAction();
     EXPECT_EQ(plotter.pic().captionLabel().text(), QStringLiteral("f(x)=2x"));
+}
+
+TEST(PlotterWindow, TheBoxesEmptyOnAClickAfterADoubleClickAndOnForeignText)
+{
+    Plotting c;
+    PlotterForm &plotter = c.plot(QStringLiteral("x"));
+    QLineEdit &box = plotter.TextL();
+    box.setText(QStringLiteral("-2"));
+    QTest::mouseDClick(&box, Qt::LeftButton);
+    EXPECT_EQ(box.selectedText(), QStringLiteral("-2"));
+    QTest::mouseClick(&box, Qt::LeftButton);
+    EXPECT_TRUE(box.text().isEmpty()) << "a click within half a second of a double-click";
+
+    box.setText(QStringLiteral("3"));
+    QTest::mouseClick(&box, Qt::LeftButton);
+    EXPECT_EQ(box.text(), QStringLiteral("3")) << "a plain click keeps the text";
+    plotter.Text1().setText(QStringLiteral("x²"));
+    QTest::mousePress(&plotter.Text1(), Qt::LeftButton);
+    EXPECT_TRUE(plotter.Text1().text().isEmpty()) << "text outside ASCII goes at a press";
 }
