@@ -48,15 +48,16 @@ std::optional<CalcOptions> parseCalcOptions(const QStringList &arguments, QStrin
             if (!needValue())
                 return std::nullopt;
             options.lines.append({value, true});
-        } else if (argument == u"--plot" || argument == u"--from" || argument == u"--to" || argument == u"--scale"
-                   || argument == u"--size" || argument == u"--output") {
+        } else if (argument == u"--plot" || argument == u"--integral" || argument == u"--from" || argument == u"--to"
+                   || argument == u"--scale" || argument == u"--size" || argument == u"--output") {
             if (!needValue())
                 return std::nullopt;
             if (!options.plot)
                 options.plot.emplace();
             CalcOptions::Plot &plot = *options.plot;
-            if (argument == u"--plot") {
+            if (argument == u"--plot" || argument == u"--integral") {
                 plot.function = value;
+                plot.integral = argument == u"--integral";
             } else if (argument == u"--from") {
                 plot.from = value;
             } else if (argument == u"--to") {
@@ -189,11 +190,22 @@ std::optional<CalcOptions> parseCalcOptions(const QStringList &arguments, QStrin
         }
     }
     if (options.plot && !options.showHelp && !options.showVersion) {
-        if (!arguments.contains(QStringLiteral("--plot"))
-            && !std::any_of(arguments.begin(), arguments.end(),
-                            [](const QString &a) { return a.startsWith(QStringLiteral("--plot=")); })) {
-            *error = QStringLiteral("--from, --to, --scale, --size and --output go with --plot FUNCTION.");
+        const auto given = [&arguments](const QString &option) {
+            return std::any_of(arguments.begin(), arguments.end(), [&option](const QString &a) {
+                return a == option || a.startsWith(option + u'=');
+            });
+        };
+        const bool integral = given(QStringLiteral("--integral"));
+        if (!given(QStringLiteral("--plot")) && !integral) {
+            *error = QStringLiteral("--from, --to, --scale, --size and --output go with --plot or --integral FUNCTION.");
             return std::nullopt;
+        }
+        if (integral) {
+            if (given(QStringLiteral("--plot")) || given(QStringLiteral("--output")) || given(QStringLiteral("--size"))) {
+                *error = QStringLiteral("--integral prints the area; it takes no --plot, --output or --size.");
+                return std::nullopt;
+            }
+            return options;
         }
         if (options.plot->output.isEmpty()) {
             *error = QStringLiteral("--plot needs --output FILE (.png or .bmp).");
@@ -294,6 +306,12 @@ Plotting (the plotter's Zoom Fit, drawn into a file without a display):
       --size WxH          the picture in pixels (default 320x231)
       --output FILE       the picture, PNG or BMP by its suffix
   For example: vlx-calc --plot 'sin(x)/x' --from -4pi --to 4pi --output sinc.png
+      --integral FUNCTION print the area under the function between --from and
+                          --to as the plotter's Integral shows it (Simpson's
+                          rule over 32768 intervals; reversed limits give the
+                          negative area; in D-R and G-R the area counts x in
+                          radians)
+  For example: vlx-calc --integral 'sin(x)' --from 0 --to 180 --scale D-R
 
 Results that are not finite numbers show as Infinity, -Infinity or NaN in every
 display mode.
@@ -311,6 +329,7 @@ Exit status:
   2  a bad command line (nothing is entered)
 With --plot: 0 when the file is written; 1 when the function does not
 compile, the limits are equal or the file cannot be written (no file is left
-then).
+then). With --integral: 0 when the area is printed; 1 when the function does
+not compile or runs past the time limit.
 )");
 }

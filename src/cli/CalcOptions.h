@@ -27,9 +27,11 @@ struct CalcOptions
     std::chrono::milliseconds timeLimit{5000};
     std::int64_t memoryLimit = std::int64_t(2048) << 20; // bytes of the evaluator's address space
     std::optional<int> language;    // --lang; unset: from the locale
-    // --plot: render the function as the plotter's Zoom Fit shows it, into a file.
+    // --plot: render the function as the plotter's Zoom Fit shows it, into a
+    // file; --integral: print its area as the plotter's Integral shows it.
     struct Plot
     {
+        bool integral = false;
         QString function;
         QString from = QStringLiteral("-5");
         QString to = QStringLiteral("5");

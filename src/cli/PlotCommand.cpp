@@ -22,6 +22,24 @@ int fail(const QString &message)
     return EXIT_FAILURE;
 }
 
+// The plotter's Integral: the limits as its boxes take them (not swapped), the
+// lower one in single precision as the plotter keeps it.
+int printArea(FunctionPlot &plot, const CalcOptions::Plot &wanted)
+{
+    const Plot::XyScale scale = scaleOf(wanted.scale);
+    plot.useScale(scale);
+    const QString failure = plot.compile(wanted.function);
+    if (!failure.isEmpty())
+        return fail(QStringLiteral("the function \"%1\" cannot be integrated: %2").arg(wanted.function, failure));
+    const FunctionPlot::Limits limits = plot.limits(wanted.from, wanted.to, false);
+    const std::optional<double> area = plot.area(double(float(limits.lower)), limits.upper, scale);
+    if (!area)
+        return fail(QStringLiteral("the integral of \"%1\" was interrupted: the function ran past the time limit.")
+                        .arg(wanted.function));
+    std::cout << FunctionPlot::areaText(area).toStdString() << std::endl;
+    return EXIT_SUCCESS;
+}
+
 } // namespace
 
 int runPlot(const CalcOptions &options)
@@ -34,6 +52,8 @@ int runPlot(const CalcOptions &options)
         engine.evaluator().setTimeLimit(options.timeLimit);
         engine.setEngineeringAnalysis(options.engineeringSymbols);
         FunctionPlot plot(engine);
+        if (wanted.integral)
+            return printArea(plot, wanted);
         // Twips as at 96 dots per inch, so that the picture keeps the window's proportions.
         PlotPicture picture(QSize(wanted.width, wanted.height), {wanted.width * 15.0, wanted.height * 15.0});
         Plot::View lastGood;

@@ -37,7 +37,7 @@ QString FunctionPlot::compile(const QString &function)
     }
 }
 
-FunctionPlot::Limits FunctionPlot::limits(const QString &lower, const QString &upper)
+FunctionPlot::Limits FunctionPlot::limits(const QString &lower, const QString &upper, bool ordered)
 {
     // A limit's value; nothing when its evaluation fails. A value that is no
     // number reads as 0, as a text that does not begin with a number.
@@ -62,7 +62,7 @@ FunctionPlot::Limits FunctionPlot::limits(const QString &lower, const QString &u
         limits.upper = *b;
     else
         limits.upperText = QStringLiteral("5");
-    if (limits.upper < limits.lower) {
+    if (ordered && limits.upper < limits.lower) {
         std::swap(limits.lowerText, limits.upperText);
         std::swap(limits.lower, limits.upper);
     }
@@ -87,6 +87,23 @@ std::vector<double> FunctionPlot::samples(const Plot::Walk &walk, int significan
         }
     }
     return values;
+}
+
+std::optional<double> FunctionPlot::area(double a, double b, Plot::XyScale scale)
+{
+    constexpr int intervals = 32768;
+    try {
+        const double sum =
+            engine_.evaluator().integrate(QStringLiteral("VLXfunctionFx"), a, (b - a) / intervals, intervals);
+        return sum / Plot::angleFactor(scale);
+    } catch (const ScriptFailure &) {
+        return std::nullopt;
+    }
+}
+
+QString FunctionPlot::areaText(const std::optional<double> &area)
+{
+    return area ? Plot::areaText(*area) : QStringLiteral("Area: interrupted, f(x) ran too long");
 }
 
 FunctionPlot::Range FunctionPlot::range(double a, double b, Plot::XyScale scale)

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class CalculatorEngine;
@@ -33,11 +34,18 @@ public:
     // Each limit translated and evaluated; one that fails or is empty becomes its
     // default ("-5", "5") in its text too; reversed limits are swapped, texts
     // included.
-    Limits limits(const QString &lower, const QString &upper);
+    Limits limits(const QString &lower, const QString &upper, bool ordered = true);
 
     // f at the walk's positions written to `significantDigits`; a failed sample
     // holds the value before it (0 before the first success), and sets `failed`.
     std::vector<double> samples(const Plot::Walk &walk, int significantDigits = 15, bool *failed = nullptr);
+
+    // The composite Simpson sum from a to b over 32768 intervals (a failed
+    // sample adds nothing) divided by the angle factor; nothing when the engine
+    // stopped it (a function past the time limit).
+    std::optional<double> area(double a, double b, Plot::XyScale scale);
+    // "Area: 9.00000", or what stopped it.
+    static QString areaText(const std::optional<double> &area);
 
     // The range pass between the limits: the lowest and highest value, each
     // times the angle factor of the scale.

@@ -345,4 +345,66 @@ std::optional<GridDrawing> grid(const GridRequest &request, XyScale xyScale, Pic
     return drawing;
 }
 
+QString areaText(double area)
+{
+    const int mode = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    double rounded = std::nearbyint(area * 1e5) / 1e5;
+    std::fesetround(mode);
+    if (rounded == 0)
+        rounded = 0; // no "-0.00000"
+    return QStringLiteral("Area: ") + QString::number(rounded, 'f', 5);
+}
+
+QString slopeText(double slope)
+{
+    return QStringLiteral("Slope:") + roundedText(slope, 3);
+}
+
+QString pointText(double x, double y)
+{
+    return u'(' + roundedText(x, 3) + u',' + roundedText(y, 3) + u')';
+}
+
+Hatching hatching(double start, double end, const Scale &scale, bool fromView)
+{
+    const double w = std::abs(double(scale.width)) / 100;
+    const bool rightwards = fromView ? end > start : end - start > 0;
+    if (fromView) {
+        if (rightwards && start < scale.left)
+            start = scale.left;
+        else if (!rightwards && start > scale.right())
+            start = scale.right();
+    }
+    Hatching h{start, {}};
+    h.inner.reserve(98);
+    for (int k = 2; k <= 99; ++k) {
+        const double x = rightwards ? start + w * (k - 1) : start - w * (k - 1);
+        const bool beyond = rightwards ? x > end : x < end;
+        h.inner.push_back(beyond ? std::nullopt : std::optional<double>(x));
+    }
+    return h;
+}
+
+double slopeStep(const Scale &scale)
+{
+    return std::abs(double(scale.width)) / 1000;
+}
+
+SlopeMarks slopeMarks(double x, double y0, double y1, const Scale &scale)
+{
+    const double d = slopeStep(scale);
+    SlopeMarks m;
+    m.slope = (y1 - y0) / d;
+    const double width = scale.width;
+    const double reach = std::abs(width);
+    m.tangent = {{x + width, y0 + reach * m.slope}, {x - width, y0 - reach * m.slope}};
+    const double r = reach / 70;
+    m.circleTopLeft = {x - r, y0 + r};
+    m.circleSize = 2 * r;
+    m.labelTopLeft = {x + r, y0};
+    m.marks = d != 0;
+    return m;
+}
+
 } // namespace Plot

@@ -176,4 +176,38 @@ ZoomBox zoomBox(const Scale &scale, Point press, Point pointer);
 std::optional<Scale> panned(const Scale &atPress, PictureSize picture, double dxPixels, double dyPixels,
                             double twipsPerPixelX, double twipsPerPixelY);
 
+// "Area: 9.00000": rounded half to even, always five decimals.
+QString areaText(double area);
+// "Slope:2.01": rounded half to even to three decimals, shortest form.
+QString slopeText(double slope);
+// The text of a point to three decimals, "(1,-0.5)".
+QString pointText(double x, double y);
+
+// The hatching of an integral from `start` towards `end`: the x of lines 2 to
+// 99 (nothing for a line beyond the end), one hundredth of the view apart.
+// `fromView` first moves a start outside the view onto its near edge, as the
+// Integral action does; the middle-button sweep hatches from where it began.
+struct Hatching
+{
+    double start = 0;                        // line 1
+    std::vector<std::optional<double>> inner; // lines 2 to 99
+};
+Hatching hatching(double start, double end, const Scale &scale, bool fromView);
+
+// The slope readout at x: the forward difference over a thousandth of the view,
+// the tangent through (x, y0) across the view, the circle about the point and
+// the place of its "P" label.
+struct SlopeMarks
+{
+    double slope = 0;
+    Segment tangent;
+    Point circleTopLeft; // the circle's bounding box: left, top (the larger y)
+    double circleSize = 0;
+    Point labelTopLeft;
+    bool marks = true;   // false: the step is 0 and only the text shows
+};
+// The step of the slope's forward difference: a thousandth of the view's width.
+double slopeStep(const Scale &scale);
+SlopeMarks slopeMarks(double x, double y0, double y1, const Scale &scale);
+
 } // namespace Plot

@@ -428,3 +428,31 @@ TEST(VlxCalc, APlotThatCannotBeMadeLeavesNoFile)
         EXPECT_FALSE(parseCalcOptions(bad, &error).has_value()) << bad.join(u' ').toStdString();
     }
 }
+
+TEST(VlxCalc, PrintsTheAreaAsThePlotterShowsIt)
+{
+    const struct
+    {
+        QStringList arguments;
+        const char *area;
+    } cases[] = {
+        {{QStringLiteral("--integral=x^2"), QStringLiteral("--from=0"), QStringLiteral("--to=3")}, "Area: 9.00000\n"},
+        {{QStringLiteral("--integral=sin(x)"), QStringLiteral("--from=0"), QStringLiteral("--to=180"),
+          QStringLiteral("--scale=D-R")},
+         "Area: 2.00000\n"},
+        {{QStringLiteral("--integral=x"), QStringLiteral("--from=2"), QStringLiteral("--to=2")}, "Area: 0.00000\n"},
+        {{QStringLiteral("--integral=x^2"), QStringLiteral("--from=3"), QStringLiteral("--to=0")},
+         "Area: -9.00000\n"},
+    };
+    for (const auto &c : cases) {
+        const CalcRun run = runCalc(c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, QString::fromUtf8(c.area)) << c.arguments.join(u' ').toStdString();
+    }
+    const CalcRun bad = runCalc({QStringLiteral("--integral=1/")});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("cannot be integrated"))) << bad.err;
+    const CalcRun runaway = runCalc({QStringLiteral("--integral=[0].map(function(){for(;;);})[0]"), QStringLiteral("--time-limit=0.2")});
+    EXPECT_EQ(runaway.exitCode, 1);
+    EXPECT_TRUE(runaway.err.contains(QStringLiteral("interrupted"))) << runaway.err;
+}

@@ -223,3 +223,32 @@ TEST(PlotWalk, PassesWalkByIndexAndEnd)
     EXPECT_GE(far.count, 1);
     EXPECT_LE(far.count, 1002);
 }
+
+TEST(PlotMeasure, AreaAndSlopeTexts)
+{
+    EXPECT_EQ(areaText(9.0000000001), QStringLiteral("Area: 9.00000"));
+    EXPECT_EQ(areaText(-0.000001), QStringLiteral("Area: 0.00000"));
+    EXPECT_EQ(areaText(-2.5), QStringLiteral("Area: -2.50000"));
+    EXPECT_EQ(areaText(0.123455), QStringLiteral("Area: 0.12346"));
+    // x^2 at 1 over a view 10 wide: the forward difference over 0.01.
+    const Scale view{-5, 4, 10, -8};
+    const SlopeMarks m = slopeMarks(1, 1, 1.01 * 1.01, view);
+    EXPECT_EQ(slopeText(m.slope), QStringLiteral("Slope:2.01"));
+    EXPECT_NEAR(m.tangent.from.y - 1, 10 * m.slope, 1e-9) << "across the whole view";
+    EXPECT_EQ(pointText(1, -0.5), QStringLiteral("(1,-0.5)"));
+}
+
+TEST(PlotMeasure, HatchingRunsFromTheStartTowardsTheEnd)
+{
+    const Scale view{-5, 4, 10, -8}; // a hundredth: 0.1
+    const Hatching right = hatching(-8, 1, view, true);
+    EXPECT_DOUBLE_EQ(right.start, -5) << "a start left of the view begins at its edge";
+    ASSERT_EQ(right.inner.size(), 98u);
+    EXPECT_NEAR(*right.inner.front(), -4.9, 1e-12);
+    EXPECT_FALSE(right.inner.back().has_value()) << "-5 + 9.8 lies past the end";
+    const Hatching left = hatching(3, 2, view, true);
+    EXPECT_NEAR(*left.inner.front(), 2.9, 1e-12);
+    EXPECT_FALSE(left.inner.at(10).has_value()) << "leftwards, past 2";
+    const Hatching swept = hatching(-8, 1, view, false);
+    EXPECT_DOUBLE_EQ(swept.start, -8) << "a sweep starts where it was pressed";
+}
