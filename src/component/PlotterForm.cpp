@@ -128,6 +128,7 @@ PlotterForm::PlotterForm(CalculatorCore &core, CalculatorWindow &calculator)
     exit_.setObjectName(QStringLiteral("plt_Exit"));
     place(exit_, 5025, 3525, 1575, 330);
     connect(&exit_, &LabelButton::clicked, this, &QWidget::hide);
+    connect(&integral_, &LabelButton::clicked, this, &PlotterForm::integralAction);
     fx_.setObjectName(QStringLiteral("Label_fx"));
     fx_.setFont(arial(9.75, true));
     fx_.setAlignment(Qt::AlignCenter);
@@ -273,6 +274,8 @@ void PlotterForm::plot(double a, double b)
     zoomFactor_ = 0;
     picture_.showMarker({}, {});
     picture_.hideZoomBox();
+    picture_.setSlope(std::nullopt);
+    hideMeasures();
     image_.clear();
 
     try {
@@ -310,6 +313,7 @@ std::optional<Plot::GridDrawing> PlotterForm::applyGrid(const Plot::GridRequest 
         Plot::grid(request, xyScale_, PictureTwips, picture_.scale(), lastGood_, image_.textWidth());
     if (!grid)
         return std::nullopt;
+    hideMeasures();
     picture_.setScale(grid->scale);
     image_.drawGrid(*grid, false);
     picture_.setLabels(grid->labels, grid->origin, !grid->cleared);
@@ -377,6 +381,14 @@ void PlotterForm::picturePressed(Qt::MouseButton button, Plot::Point at, QPoint 
     if (button == Qt::RightButton) {
         down_ = at;
         boxDragged_ = false;
+    } else if (button == Qt::MiddleButton) {
+        try {
+            down_.x = double(float(Plot::roundedText(at.x, 3).toDouble()));
+            textL_.setText(Plot::roundedText(at.x, 3));
+            hatch(down_.x, down_.x, false, false);
+        } catch (const std::exception &failure) {
+            ErrorReport::report(u"frm_plt:pic_MouseDown", QString::fromUtf8(failure.what()));
+        }
     } else if (button == Qt::LeftButton) {
         const double u = std::abs(double(picture_.scale().height)) / 50;
         picture_.showMarker({at.x, at.y + 2 * u},
@@ -394,12 +406,18 @@ void PlotterForm::pictureMoved(Qt::MouseButtons buttons, Plot::Point at, QPoint 
         pointer_ = at;
         pointerText_ = Plot::pointerText(at.x, at.y);
         showCondition();
-        if (buttons & Qt::RightButton) {
+        if (!(buttons & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton))) {
+            showSlope(at);
+        } else if (buttons & Qt::MiddleButton) {
+            textR_.setText(Plot::roundedText(at.x, 3));
+            hatch(down_.x, at.x, false, false);
+        } else if (buttons & Qt::RightButton) {
             const Plot::ZoomBox box = Plot::zoomBox(picture_.scale(), down_, at);
             picture_.showZoomBox(down_, at, box.bigEnough);
             boxDragged_ = box.bigEnough;
         } else if (buttons & Qt::LeftButton) {
             picture_.showMarker({}, {});
+            picture_.setSlope(std::nullopt);
             const QPoint d = globalPixels - downGlobal_;
             const std::optional<Plot::Scale> moved = Plot::panned(panView_, PictureTwips, d.x(), d.y(),
                                                                   Twips::perPixelX(), Twips::perPixelY());
@@ -426,6 +444,103 @@ void PlotterForm::pictureReleased(Qt::MouseButton button, Plot::Point at)
         boxDragged_ = false;
         zoomToBox(at);
     }
+    if (button == Qt::MiddleButton) {
+        try {
+            const double b = Plot::roundedText(at.x, 3).toDouble();
+            textR_.setText(Plot::roundedText(at.x, 3));
+            showArea(down_.x, b);
+            hatch(down_.x, b, false, true);
+        } catch (const std::exception &failure) {
+            ErrorReport::report(u"frm_plt:pic_MouseUp", QString::fromUtf8(failure.what()));
+        }
+    }
+}
+
+void PlotterForm::integralAction()
+{
+    if (busy_)
+        return;
+    try {
+        play(Sound::Expand);
+        const FunctionPlot::Limits limits = plot_.limits(textL_.text(), textR_.text(), false);
+        textL_.setText(limits.lowerText);
+        textR_.setText(limits.upperText);
+        const double a = double(float(limits.lower)); // held in single precision
+        showArea(a, limits.upper);
+        hatch(a, limits.upper, true, true);
+    } catch (const std::exception &failure) {
+        ErrorReport::report(u"frm_plt:plt_Integral_Click", QString::fromUtf8(failure.what()));
+    }
+}
+
+void PlotterForm::showArea(double a, double b)
+{
+    QLabel &label = picture_.integralLabel();
+    label.setText(QStringLiteral("integrating..."));
+    label.adjustSize();
+    label.show();
+    label.repaint(); // seen before the sum, which takes the thread
+    label.setText(FunctionPlot::areaText(plot_.area(a, b, xyScale_)));
+    label.adjustSize();
+}
+
+void PlotterForm::hatch(double start, double end, bool fromView, bool closed)
+{
+    const Plot::Scale &scale = picture_.scale();
+    const Plot::Hatching h = Plot::hatching(start, end, scale, fromView);
+    // Lines 1 to 99 lie one hundredth of the view apart: one request.
+    const double w = std::abs(double(scale.width)) / 100;
+    const bool rightwards = fromView ? end > start : end - start > 0;
+    const std::vector<double> heights =
+        plot_.values({h.start, rightwards ? w : -w, 99}, 15);
+    std::vector<PlotterPicture::ColouredLine> lines;
+    const auto line = [&](int index, double x, double height) {
+        if (!std::isnan(height))
+            hatchHeights_[index] = height;
+        const double y = hatchHeights_[index];
+        lines.push_back({{{x, 0}, {x, y}}, y > 0 ? QColor(255, 0, 0) : QColor(0, 128, 0)});
+    };
+    line(0, h.start, heights.empty() ? std::nan("") : heights[0]);
+    for (std::size_t k = 0; k < h.inner.size(); ++k) {
+        if (h.inner[k])
+            line(int(k) + 1, *h.inner[k], k + 1 < heights.size() ? heights[k + 1] : std::nan(""));
+    }
+    if (closed) {
+        const std::vector<double> last = plot_.values({end, 0, 1}, 15);
+        line(99, end, last.empty() ? std::nan("") : last.front());
+    }
+    picture_.setHatch(std::move(lines));
+}
+
+void PlotterForm::hideMeasures()
+{
+    picture_.integralLabel().hide();
+    picture_.slopeLabel().hide();
+    picture_.setHatch({});
+}
+
+void PlotterForm::showSlope(Plot::Point at)
+{
+    const Plot::Scale &scale = picture_.scale();
+    const double d = Plot::slopeStep(scale);
+    bool failed = false;
+    const std::vector<double> y = plot_.samples({at.x, d, 2}, 7, &failed);
+    QLabel &label = picture_.slopeLabel();
+    if (failed || y.size() < 2) {
+        label.clear();
+        picture_.setSlope(std::nullopt);
+        return;
+    }
+    const Plot::SlopeMarks marks = Plot::slopeMarks(at.x, y[0], y[1], scale);
+    label.setText(Plot::slopeText(marks.slope));
+    label.adjustSize();
+    label.show();
+    if (!marks.marks) {
+        picture_.setSlope(std::nullopt);
+        return;
+    }
+    picture_.setSlope(PlotterPicture::SlopeOverlay{marks.tangent, marks.circleTopLeft, marks.circleSize,
+                                                   marks.labelTopLeft, Plot::pointText(at.x, y[0])});
 }
 
 void PlotterForm::zoomToBox(Plot::Point at)
@@ -478,6 +593,7 @@ void PlotterForm::picwheel(int delta)
     try {
         const Plot::Edges edges = Plot::wheelZoom(picture_.scale(), pointer_, delta);
         picture_.showRatioBox(pointer_);
+        picture_.setSlope(std::nullopt);
         // However the step ends, the marker goes with it.
         struct HideMarker
         {

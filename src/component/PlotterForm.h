@@ -50,6 +50,8 @@ public:
 
     // The actions of the buttons.
     void zoomFitAction();
+    // The definite integral between the limit boxes, with its hatching.
+    void integralAction();
     void chooseScale(Plot::XyScale scale);
     Plot::XyScale xyScale() const { return xyScale_; }
     bool busy() const { return busy_; }
@@ -89,6 +91,13 @@ private:
     void pictureMoved(Qt::MouseButtons buttons, Plot::Point at, QPoint globalPixels);
     void pictureReleased(Qt::MouseButton button, Plot::Point at);
     void zoomToBox(Plot::Point at);
+    // The slope readout at the pointer (no button).
+    void showSlope(Plot::Point at);
+    // LineIntegral: line 1 at `start`, 2 to 99 the hatching towards `end`, and
+    // line 100 at `end` when `closed`; heights f(x), a failed one keeping its own.
+    void hatch(double start, double end, bool fromView, bool closed);
+    void showArea(double a, double b);
+    void hideMeasures();
     bool textBoxEvent(QLineEdit &box, QEvent *event);
 
     CalculatorCore &core_;
@@ -126,6 +135,8 @@ private:
     Plot::Scale panView_;
     Plot::Point pointer_;
     bool boxDragged_ = false;
+    // LineIntegral 1 to 100: the height each had last, kept when f fails there.
+    std::array<double, 100> hatchHeights_{};
     // A click within half a second of a double-click empties a box.
     struct DoubleClick
     {

@@ -11,6 +11,9 @@ PlotterPicture::PlotterPicture(QWidget *parent)
     , caption_(this)
     , title_(this)
     , marker_(this)
+    , integral_(this)
+    , slope_(this)
+    , point_(this)
 {
     setObjectName(QStringLiteral("pic"));
     setMouseTracking(true);
@@ -34,6 +37,46 @@ PlotterPicture::PlotterPicture(QWidget *parent)
     grey.setColor(QPalette::WindowText, PlotPicture::labelColour);
     marker_.setPalette(grey);
     marker_.hide();
+    integral_.setObjectName(QStringLiteral("LabelIntegral"));
+    slope_.setObjectName(QStringLiteral("LabelSlope"));
+    point_.setObjectName(QStringLiteral("LabelmdP"));
+    for (QLabel *label : {&integral_, &slope_, &point_})
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    integral_.setFont(PlotPicture::captionFont());
+    QPalette blue = integral_.palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    integral_.setPalette(blue);
+    integral_.move(Twips::toPixelsX(75), Twips::toPixelsY(270));
+    slope_.setFont([] {
+        QFont font = PlotPicture::captionFont();
+        font.setBold(false);
+        return font;
+    }());
+    slope_.move(Twips::toPixelsX(75), Twips::toPixelsY(3165));
+    point_.setFont(PlotPicture::labelFont());
+    point_.setPalette(grey);
+    for (QLabel *label : {&integral_, &slope_, &point_})
+        label->hide();
+}
+
+void PlotterPicture::setHatch(std::vector<ColouredLine> lines)
+{
+    hatch_ = std::move(lines);
+    update();
+}
+
+void PlotterPicture::setSlope(std::optional<SlopeOverlay> slope)
+{
+    slopeOverlay_ = std::move(slope);
+    if (slopeOverlay_) {
+        point_.setText(slopeOverlay_->label);
+        point_.adjustSize();
+        point_.move(toPixels(slopeOverlay_->labelTopLeft).toPoint());
+        point_.show();
+    } else {
+        point_.hide();
+    }
+    update();
 }
 
 void PlotterPicture::setImage(const QImage &image)
@@ -127,6 +170,18 @@ void PlotterPicture::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.drawImage(rect(), image_);
+    for (const ColouredLine &line : hatch_) {
+        painter.setPen(QPen(line.colour, 1));
+        painter.drawLine(toPixels(line.segment.from), toPixels(line.segment.to));
+    }
+    if (slopeOverlay_) {
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawLine(toPixels(slopeOverlay_->tangent.from), toPixels(slopeOverlay_->tangent.to));
+        const QPointF corner = toPixels(slopeOverlay_->circleTopLeft);
+        const QPointF far = toPixels({slopeOverlay_->circleTopLeft.x + slopeOverlay_->circleSize,
+                                      slopeOverlay_->circleTopLeft.y - slopeOverlay_->circleSize});
+        painter.drawEllipse(QRectF(corner, far).normalized());
+    }
     if (ratioCentre_) {
         const QSizeF size(Twips::toPixelsX(720), Twips::toPixelsY(555));
         painter.setPen(QPen(Qt::blue, 1, Qt::DotLine));

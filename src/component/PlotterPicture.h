@@ -36,6 +36,25 @@ public:
     void hideZoomBox();
     // The wheel's marker: a blue dotted box of 720 × 555 twips about a point, or none.
     void showRatioBox(std::optional<Plot::Point> centre);
+    // The integral's lines (LineIntegral 1 to 100), each with its colour; none hides them.
+    struct ColouredLine
+    {
+        Plot::Segment segment;
+        QColor colour;
+    };
+    void setHatch(std::vector<ColouredLine> lines);
+    // The slope's tangent, circle and "P" label; nothing hides them.
+    struct SlopeOverlay
+    {
+        Plot::Segment tangent;
+        Plot::Point circleTopLeft;
+        double circleSize = 0;
+        Plot::Point labelTopLeft;
+        QString label;
+    };
+    void setSlope(std::optional<SlopeOverlay> slope);
+    QLabel &integralLabel() { return integral_; }
+    QLabel &slopeLabel() { return slope_; }
 
     // A place of the coordinate system on the widget, and back.
     QPointF toPixels(Plot::Point point) const;
@@ -60,6 +79,11 @@ private:
     QLabel caption_;
     QLabel title_;
     QLabel marker_;
+    QLabel integral_;
+    QLabel slope_;
+    QLabel point_;
+    std::vector<ColouredLine> hatch_;
+    std::optional<SlopeOverlay> slopeOverlay_;
     std::vector<std::unique_ptr<QLabel>> labels_;
     std::optional<Plot::Point> ratioCentre_;
     bool boxShown_ = false;

@@ -69,13 +69,17 @@ FunctionPlot::Limits FunctionPlot::limits(const QString &lower, const QString &u
     return limits;
 }
 
+std::vector<double> FunctionPlot::values(const Plot::Walk &walk, int significantDigits)
+{
+    if (walk.count <= 0)
+        return {};
+    return engine_.evaluator().sample(QStringLiteral("VLXfunctionFx"), walk.from, walk.step, walk.count,
+                                      significantDigits);
+}
+
 std::vector<double> FunctionPlot::samples(const Plot::Walk &walk, int significantDigits, bool *failed)
 {
-    std::vector<double> values;
-    if (walk.count > 0) {
-        values = engine_.evaluator().sample(QStringLiteral("VLXfunctionFx"), walk.from, walk.step, walk.count,
-                                            significantDigits);
-    }
+    std::vector<double> values = this->values(walk, significantDigits);
     double held = 0;
     for (double &value : values) {
         if (std::isnan(value)) {

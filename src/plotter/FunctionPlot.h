@@ -47,6 +47,9 @@ public:
     // "Area: 9.00000", or what stopped it.
     static QString areaText(const std::optional<double> &area);
 
+    // f at the walk's positions as they come, a failed one NaN.
+    std::vector<double> values(const Plot::Walk &walk, int significantDigits);
+
     // The range pass between the limits: the lowest and highest value, each
     // times the angle factor of the scale.
     struct Range

@@ -138,3 +138,51 @@ TEST(PlotterWindow, TheBoxesEmptyOnAClickAfterADoubleClickAndOnForeignText)
     QTest::mousePress(&plotter.Text1(), Qt::LeftButton);
     EXPECT_TRUE(plotter.Text1().text().isEmpty()) << "text outside ASCII goes at a press";
 }
+
+TEST(PlotterWindow, TheIntegralShowsTheAreaAndHatchesIt)
+{
+    Plotting c;
+    PlotterForm &plotter = c.plot(QStringLiteral("x^2"));
+    const struct
+    {
+        Plot::XyScale scale;
+        const char *function;
+        const char *lower;
+        const char *upper;
+        const char *area;
+    } cases[] = {
+        {Plot::XyScale::RR, "x^2", "0", "3", "Area: 9.00000"},
+        {Plot::XyScale::RR, "x^2", "3", "0", "Area: -9.00000"}, // not swapped
+        {Plot::XyScale::RR, "x^2", "2", "2", "Area: 0.00000"},
+        {Plot::XyScale::DR, "sin(x)", "0", "180", "Area: 2.00000"},
+    };
+    for (const auto &c : cases) {
+        plotter.Text1().setText(QString::fromUtf8(c.function));
+        plotter.TextL().setText(QString::fromUtf8(c.lower));
+        plotter.TextR().setText(QString::fromUtf8(c.upper));
+        if (plotter.xyScale() != c.scale)
+            plotter.chooseScale(c.scale);
+        else
+            plotter.zoomFitAction();
+        plotter.TextL().setText(QString::fromUtf8(c.lower));
+        plotter.TextR().setText(QString::fromUtf8(c.upper));
+        plotter.integralAction();
+        EXPECT_EQ(plotter.pic().integralLabel().text(), QString::fromUtf8(c.area)) << c.function << " " << c.lower;
+        EXPECT_TRUE(plotter.pic().integralLabel().isVisibleTo(&plotter));
+        EXPECT_EQ(plotter.TextL().text(), QString::fromUtf8(c.lower)) << "the limits stay as typed";
+    }
+}
+
+TEST(PlotterWindow, TheSlopeReadoutFollowsThePointer)
+{
+    Plotting c;
+    PlotterForm &plotter = c.plot(QStringLiteral("x^2"));
+    plotter.pic().setScale({-5, 4, 10, -8}); // a view 10 wide: d = 0.01
+    emit plotter.pic().moved(Qt::NoButton, {1, 1}, {});
+    EXPECT_EQ(plotter.pic().slopeLabel().text(), QStringLiteral("Slope:2.01"));
+    plotter.Text1().setText(QStringLiteral("sqrt(x)"));
+    plotter.zoomFitAction();
+    plotter.pic().setScale({-5, 4, 10, -8});
+    emit plotter.pic().moved(Qt::NoButton, {-2, 0}, {});
+    EXPECT_TRUE(plotter.pic().slopeLabel().text().isEmpty()) << "no value at -2: no readout";
+}
