@@ -1,5 +1,6 @@
 // The plotter: a Zoom Fit of the default function into the picture (range pass,
-// Grid, draw pass, about 1300 evaluations), and one pan move's redraw.
+// Grid, draw pass, about 1300 evaluations), one pan move's redraw, an integral
+// and a slope readout.
 #include "engine/CalculatorEngine.h"
 #include "plotter/FunctionPlot.h"
 #include "plotter/PlotPicture.h"
@@ -53,5 +54,37 @@ void BM_PanRedraw(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PanRedraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The Integral action's sum: 32769 evaluations of the default function.
+void BM_Integral(benchmark::State &state)
+{
+    CalculatorEngine engine;
+    FunctionPlot plot(engine);
+    plot.useScale(Plot::XyScale::RR);
+    plot.compile(defaultFunction);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plot.area(-5, 5, Plot::XyScale::RR));
+}
+BENCHMARK(BM_Integral)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One slope readout: two evaluations, the tangent, circle and texts.
+void BM_SlopeReadout(benchmark::State &state)
+{
+    CalculatorEngine engine;
+    FunctionPlot plot(engine);
+    plot.useScale(Plot::XyScale::RR);
+    plot.compile(defaultFunction);
+    const Plot::Scale view{-5, 4, 10, -8};
+    double x = -4;
+    for (auto _ : state) {
+        x = x > 4 ? -4 : x + 0.01;
+        bool failed = false;
+        const std::vector<double> y = plot.samples({x, Plot::slopeStep(view), 2}, 7, &failed);
+        const Plot::SlopeMarks marks = Plot::slopeMarks(x, y[0], y[1], view);
+        benchmark::DoNotOptimize(Plot::slopeText(marks.slope));
+        benchmark::DoNotOptimize(Plot::pointText(x, y[0]));
+    }
+}
+BENCHMARK(BM_SlopeReadout)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
