@@ -488,11 +488,8 @@ void PlotterForm::hatch(double start, double end, bool fromView, bool closed)
 {
     const Plot::Scale &scale = picture_.scale();
     const Plot::Hatching h = Plot::hatching(start, end, scale, fromView);
-    // Lines 1 to 99 lie one hundredth of the view apart: one request.
-    const double w = std::abs(double(scale.width)) / 100;
-    const bool rightwards = fromView ? end > start : end - start > 0;
-    const std::vector<double> heights =
-        plot_.values({h.start, rightwards ? w : -w, 99}, 15);
+    // Lines 1 to 99 lie one step apart: one request.
+    const std::vector<double> heights = plot_.values({h.start, h.step, 99}, 15);
     std::vector<PlotterPicture::ColouredLine> lines;
     const auto line = [&](int index, double x, double height) {
         if (!std::isnan(height))

@@ -102,20 +102,18 @@ QLabel *PlotterPicture::labelAt(std::size_t index)
 void PlotterPicture::setLabels(const std::vector<Plot::Label> &labels, const Plot::Label &origin, bool shown)
 {
     std::size_t used = 0;
+    const auto place = [&](const Plot::Label &label) {
+        QLabel *widget = labelAt(used++);
+        widget->setText(label.text);
+        widget->adjustSize();
+        widget->move(toPixels(label.topLeft).toPoint());
+        widget->show();
+        widget->lower();
+    };
     if (shown) {
-        for (const Plot::Label *label : [&] {
-                 std::vector<const Plot::Label *> all{&origin};
-                 for (const Plot::Label &l : labels)
-                     all.push_back(&l);
-                 return all;
-             }()) {
-            QLabel *widget = labelAt(used++);
-            widget->setText(label->text);
-            widget->adjustSize();
-            widget->move(toPixels(label->topLeft).toPoint());
-            widget->show();
-            widget->lower();
-        }
+        place(origin);
+        for (const Plot::Label &label : labels)
+            place(label);
     }
     for (std::size_t i = used; i < labels_.size(); ++i)
         labels_[i]->hide();

@@ -376,10 +376,10 @@ Hatching hatching(double start, double end, const Scale &scale, bool fromView)
         else if (!rightwards && start > scale.right())
             start = scale.right();
     }
-    Hatching h{start, {}};
+    Hatching h{start, rightwards ? w : -w, {}};
     h.inner.reserve(98);
     for (int k = 2; k <= 99; ++k) {
-        const double x = rightwards ? start + w * (k - 1) : start - w * (k - 1);
+        const double x = start + h.step * (k - 1);
         const bool beyond = rightwards ? x > end : x < end;
         h.inner.push_back(beyond ? std::nullopt : std::optional<double>(x));
     }

@@ -190,6 +190,7 @@ QString pointText(double x, double y);
 struct Hatching
 {
     double start = 0;                        // line 1
+    double step = 0;                         // from one line to the next, signed
     std::vector<std::optional<double>> inner; // lines 2 to 99
 };
 Hatching hatching(double start, double end, const Scale &scale, bool fromView);
