@@ -139,7 +139,7 @@ CalculatorForm::CalculatorForm(VLX_Class &ori, CalculatorCore &core, SoundPlayer
     });
     text_.installEventFilter(this);
     core_.setWindow(this);
-    plotter_ = std::make_unique<PlotterForm>(core_, *this);
+    plotter_ = std::make_unique<PlotterForm>(core_, *this, dialogs_);
 
     rect_ = QRectF(settings_.form_left, settings_.form_top, settings_.form_width_min, settings_.form_height_min);
     label_.setText(core_.modeLabel());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 class QWidget;
@@ -17,6 +18,11 @@ public:
     virtual void inform(const QString &title, const QString &text) = 0;
     // False when no program could be asked to open it.
     virtual bool openUrl(const QUrl &url) = 0;
+    // A save dialog opening in `folder` with name filters such as "PNG (*.png)",
+    // asking before it replaces a file. The chosen path, ending in the selected
+    // filter's suffix when the user typed none; empty when cancelled.
+    virtual QString saveFileName(QWidget *parent, const QString &title, const QString &folder,
+                                 const QStringList &filters) = 0;
 };
 
 // Qt's message boxes and the desktop's web browser.
@@ -26,4 +32,6 @@ public:
     bool question(const QString &title, const QString &text) override;
     void inform(const QString &title, const QString &text) override;
     bool openUrl(const QUrl &url) override;
+    QString saveFileName(QWidget *parent, const QString &title, const QString &folder,
+                         const QStringList &filters) override;
 };

@@ -2,20 +2,32 @@
 
 #include "common/ErrorReport.h"
 #include "component/ClipboardCopy.h"
+#include "component/Dialogs.h"
+#include "component/WindowStacking.h"
 #include "core/CalculatorCore.h"
 #include "engine/ScriptFailure.h"
 #include "platform/Colors.h"
 #include "platform/Twips.h"
+#include "plotter/PlotWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
 #include <QScreen>
 #include <QShortcut>
+#include <QStandardPaths>
 
 #include <cmath>
 #include <exception>
+#include <stdexcept>
 
 using Sound = CalculatorWindow::Sound;
 
@@ -59,6 +71,11 @@ Plot::GridRequest requestFor(const Plot::Edges &edges, bool escapeScale)
 
 } // namespace
 
+void LabelButton::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
 void LabelButton::mouseReleaseEvent(QMouseEvent *event)
 {
     QLabel::mouseReleaseEvent(event);
@@ -66,11 +83,12 @@ void LabelButton::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
 }
 
-PlotterForm::PlotterForm(CalculatorCore &core, CalculatorWindow &calculator)
+PlotterForm::PlotterForm(CalculatorCore &core, CalculatorWindow &calculator, Dialogs &dialogs)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
     , core_(core)
     , calculator_(calculator)
     , settings_(core.settings())
+    , dialogs_(dialogs)
     , plot_(core.engine())
     , image_(QSize(Twips::toPixelsX(PictureTwips.width), Twips::toPixelsY(PictureTwips.height)), PictureTwips)
     , title_(QStringLiteral("VLX Simple Function-Plotter"), this)
@@ -127,8 +145,10 @@ PlotterForm::PlotterForm(CalculatorCore &core, CalculatorWindow &calculator)
     place(save_, 5025, 3060, 1575, 330);
     exit_.setObjectName(QStringLiteral("plt_Exit"));
     place(exit_, 5025, 3525, 1575, 330);
-    connect(&exit_, &LabelButton::clicked, this, &QWidget::hide);
+    connect(&exit_, &LabelButton::clicked, this, &PlotterForm::exitAction);
     connect(&integral_, &LabelButton::clicked, this, &PlotterForm::integralAction);
+    connect(&save_, &LabelButton::clicked, this, &PlotterForm::saveAction);
+    connect(&print_, &LabelButton::clicked, this, &PlotterForm::printAction);
     fx_.setObjectName(QStringLiteral("Label_fx"));
     fx_.setFont(arial(9.75, true));
     fx_.setAlignment(Qt::AlignCenter);
@@ -186,6 +206,9 @@ PlotterForm::PlotterForm(CalculatorCore &core, CalculatorWindow &calculator)
     image_.clear();
     picture_.setImage(image_.image());
     showCondition();
+    windowTimer_.setInterval(100);
+    connect(&windowTimer_, &QTimer::timeout, this, &PlotterForm::windowTick);
+    windowTimer_.start();
 }
 
 PlotterForm::~PlotterForm() = default;
@@ -221,7 +244,7 @@ void PlotterForm::open(const std::optional<QString> &line, QPointF calculatorTwi
             move(at);
         }
         show();
-        raise();
+        stackWindow(*this, settings_.form_zorder);
     } catch (const std::exception &failure) {
         ErrorReport::report(u"frm_plt:Open", QString::fromUtf8(failure.what()));
     }
@@ -625,6 +648,141 @@ void PlotterForm::picwheel(int delta)
     } catch (const std::exception &failure) {
         setBusy(false);
         ErrorReport::report(u"frm_plt:picwheel", QString::fromUtf8(failure.what()));
+    }
+}
+
+// --- Save, print, exit ---
+
+QImage PlotterForm::capture()
+{
+    return picture_.grab().toImage();
+}
+
+void PlotterForm::saveAction()
+{
+    if (busy_)
+        return;
+    try {
+        play(Sound::Expand);
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            folder = QDir::homePath();
+        const QString path = dialogs_.saveFileName(this, QStringLiteral("Save Function Plot"), folder,
+                                                   {QStringLiteral("Bitmap (*.bmp)"), QStringLiteral("PNG (*.png)")});
+        if (path.isEmpty())
+            return; // cancelled: nothing written, nothing said
+        savePicture(path);
+    } catch (const std::exception &failure) {
+        ErrorReport::report(u"frm_plt:plt_SaveBmp_Click", QString::fromUtf8(failure.what()));
+    }
+}
+
+void PlotterForm::savePicture(const QString &path)
+{
+    const QImage shot = capture();
+    const bool png = QFileInfo(path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
+    // Written beside the target and renamed over it only when complete.
+    QSaveFile file(path);
+    const auto fail = [&path](const QString &reason) {
+        throw std::runtime_error(QStringLiteral("The plot could not be saved as %1: %2. Choose a folder you can "
+                                                "write to, or another name.")
+                                     .arg(QDir::toNativeSeparators(path), reason)
+                                     .toStdString());
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        fail(file.errorString());
+    if (!shot.save(&file, png ? "PNG" : "BMP"))
+        fail(file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("the picture could not be encoded"));
+    if (!file.commit())
+        fail(file.errorString());
+}
+
+void PlotterForm::printAction()
+{
+    if (busy_)
+        return;
+    try {
+        play(Sound::Expand);
+        if (QPrinterInfo::defaultPrinter().isNull())
+            throw std::runtime_error("No printer is set up. Add one in the system's printer settings, or use Save "
+                                     "to write the plot to a file.");
+        QPrinter printer; // the default printer
+        printPicture(printer);
+    } catch (const std::exception &failure) {
+        ErrorReport::report(u"frm_plt:plt_Print_Click", QString::fromUtf8(failure.what()));
+    }
+}
+
+void PlotterForm::printPicture(QPrinter &printer)
+{
+    const QImage shot = capture();
+    // Straight onto the printer: nothing is staged in a file.
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw std::runtime_error(QStringLiteral("The printer %1 did not accept the page. Check it in the system's "
+                                                "printer settings, or use Save to write the plot to a file.")
+                                     .arg(printer.printerName())
+                                     .toStdString());
+    // The size it has on the screen: a pixel there spans perPixel twips.
+    const QSizeF pixels = shot.deviceIndependentSize();
+    const QSizeF onPage(pixels.width() * Twips::perPixelX() / 1440 * printer.logicalDpiX(),
+                        pixels.height() * Twips::perPixelY() / 1440 * printer.logicalDpiY());
+    painter.drawImage(QRectF(QPointF(0, 0), onPage), shot);
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        throw std::runtime_error("The page could not be printed. Check the printer in the system's printer "
+                                 "settings, or use Save to write the plot to a file.");
+}
+
+void PlotterForm::exitAction()
+{
+    try {
+        play(Sound::Expand);
+        hide();
+    } catch (const std::exception &failure) {
+        ErrorReport::report(u"frm_plt:plt_Exit_Click", QString::fromUtf8(failure.what()));
+    }
+}
+
+// --- The window on the desktop ---
+
+void PlotterForm::mousePressEvent(QMouseEvent *event)
+{
+    dragGrab_ = event->globalPosition().toPoint() - pos();
+    event->accept();
+}
+
+void PlotterForm::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons() == Qt::LeftButton)
+        move(event->globalPosition().toPoint() - dragGrab_);
+}
+
+void PlotterForm::windowTick()
+{
+    try {
+        const QColor back = Colors::fromRgbValue(settings_.form_backcolor);
+        if (palette().color(QPalette::Window) != back)
+            setPalette(QPalette(back));
+        // Kept on the screen it stands on, in that screen's own coordinates.
+        const QScreen *on = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (!on)
+            return;
+        const QRect area = on->geometry();
+        const QPoint pointer = QCursor::pos(on) - area.topLeft();
+        const QPoint at = pos() - area.topLeft();
+        const PlotWindow::Tick tick = PlotWindow::tick(
+            {Twips::fromPixelsX(at.x()), Twips::fromPixelsY(at.y()), Twips::fromPixelsX(width()),
+             Twips::fromPixelsY(height()), Twips::fromPixelsX(area.width()), Twips::fromPixelsY(area.height()),
+             Twips::fromPixelsX(pointer.x()), Twips::fromPixelsY(pointer.y())});
+        if (tick.left || tick.top) {
+            move(area.left() + (tick.left ? Twips::toPixelsX(*tick.left) : at.x()),
+                 area.top() + (tick.top ? Twips::toPixelsY(*tick.top) : at.y()));
+        }
+        const double opacity = tick.alpha / 255.0;
+        if (!qFuzzyCompare(windowOpacity(), opacity))
+            setWindowOpacity(opacity);
+    } catch (const std::exception &failure) {
+        ErrorReport::report(u"frm_plt:TimerBT_Timer", QString::fromUtf8(failure.what()));
     }
 }
 

@@ -16,6 +16,8 @@
 #include <optional>
 
 class CalculatorCore;
+class Dialogs;
+class QPrinter;
 
 // A label used as a button: bordered, and clicked by a press and release on it.
 class LabelButton final : public QLabel
@@ -27,6 +29,8 @@ signals:
     void clicked();
 
 protected:
+    // Taken here, so that a press on a button never drags the window.
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 };
 
@@ -34,13 +38,15 @@ protected:
 // calculator. It draws through the calculator's shared engine: Zoom Fit
 // compiles the function of Text1 as VLXfunctionFx, reads the limits, and plots
 // it at equal scaling over a labelled grid; the pointer reads positions, pans,
-// zooms with a box and the wheel.
+// zooms with a box and the wheel, measures areas and slopes; the picture is
+// saved to a file or printed. The window is dragged by its labels and
+// background and keeps itself on the screen.
 class PlotterForm final : public QWidget
 {
     Q_OBJECT
 
 public:
-    PlotterForm(CalculatorCore &core, CalculatorWindow &calculator);
+    PlotterForm(CalculatorCore &core, CalculatorWindow &calculator, Dialogs &dialogs);
     ~PlotterForm() override;
 
     // Opens the plotter above the calculator (at `calculatorTwips`, its top
@@ -52,6 +58,12 @@ public:
     void zoomFitAction();
     // The definite integral between the limit boxes, with its hatching.
     void integralAction();
+    // Asks for a file and writes the picture to it (silent when cancelled).
+    void saveAction();
+    // The picture on the default printer.
+    void printAction();
+    // Hides the window; it keeps its state.
+    void exitAction();
     void chooseScale(Plot::XyScale scale);
     Plot::XyScale xyScale() const { return xyScale_; }
     bool busy() const { return busy_; }
@@ -59,6 +71,15 @@ public:
     // zooms when the pointer is on the window or within 200 twips of it.
     void wheelTurned(int delta, QPoint globalPixels);
     void picwheel(int delta);
+    // The picture's area as the window shows it: curve, grid, labels, markers.
+    QImage capture();
+    // Writes the capture as PNG (a ".png" name) or BMP, aside first and then
+    // renamed over `path`; throws with a message, leaving nothing, on a failure.
+    void savePicture(const QString &path);
+    // The capture at its screen size at the page's top left; throws on a failure.
+    void printPicture(QPrinter &printer);
+    // TimerBT: background colour, back onto the screen, opacity by the pointer.
+    void windowTick();
 
     QLineEdit &Text1() { return text1_; }
     QLineEdit &TextL() { return textL_; }
@@ -72,6 +93,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    // Dragging by the background and by the labels that pass their presses on.
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     void place(QWidget &widget, double left, double top, double width, double height);
@@ -103,6 +127,7 @@ private:
     CalculatorCore &core_;
     CalculatorWindow &calculator_;
     const CalculatorSettings &settings_;
+    Dialogs &dialogs_;
     FunctionPlot plot_;
     PlotPicture image_;
 
@@ -144,4 +169,7 @@ private:
         bool armed = false;
     };
     std::array<DoubleClick, 3> doubleClicks_;
+    QTimer windowTimer_;
+    // Where the pointer took the window, from its top left.
+    QPoint dragGrab_;
 };

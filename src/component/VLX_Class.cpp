@@ -1,4 +1,5 @@
 #include "component/VLX_Class.h"
+#include "component/WindowStacking.h"
 
 #include "component/BackgroundForm.h"
 #include "component/CalculatorForm.h"
@@ -254,25 +255,9 @@ void VLX_Class::Refresh()
 
 void VLX_Class::applyZOrder()
 {
-    const qint16 z = settings_.form_zorder;
-    if (z != -1 && z != 0 && z != 1)
-        return;
-    for (QWidget *window : {static_cast<QWidget *>(background_.get()), static_cast<QWidget *>(form_.get())}) {
-        const bool topmost = z == -1;
-        if (window->testAttribute(Qt::WA_WState_Created) && bool(window->windowFlags() & Qt::WindowStaysOnTopHint) == topmost)
-            continue;
-        const bool wasVisible = window->isVisible();
-        window->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
-        if (wasVisible)
-            window->show();
-    }
-    if (z == 1) {
-        background_->lower();
-        form_->lower();
-    } else {
-        background_->raise();
-        form_->raise();
-    }
+    // The calculator ends above its background pane (or below it, at the bottom).
+    stackWindow(*background_, settings_.form_zorder);
+    stackWindow(*form_, settings_.form_zorder);
 }
 
 void VLX_Class::SetFocus()

@@ -3,6 +3,7 @@
 #include "component/BackgroundForm.h"
 #include "component/CalculatorForm.h"
 #include "component/Dialogs.h"
+#include "common/ErrorReport.h"
 #include "RecordingSoundPlayer.h"
 #include "platform/Registry.h"
 #include "component/VLX_Class.h"
@@ -29,6 +30,28 @@ struct RecordingDialogs final : Dialogs
         return opens;
     }
     bool opens = true; // false: as on a machine with nothing to open a page with
+    struct SaveAsked
+    {
+        QString title;
+        QString folder;
+        QStringList filters;
+    };
+    QList<SaveAsked> saves;
+    QString saveAs; // empty: the user cancels
+    QString saveFileName(QWidget *, const QString &title, const QString &folder, const QStringList &filters) override
+    {
+        saves.append({title, folder, filters});
+        return saveAs;
+    }
+};
+
+// Error reports made while it lives, instead of message boxes.
+struct RecordedReports
+{
+    QStringList texts;
+    ErrorReport::Presenter previous =
+        ErrorReport::setPresenter([this](const QString &, const QString &text) { texts << text; });
+    ~RecordedReports() { ErrorReport::setPresenter(previous); }
 };
 
 // A component with its settings store and history in temporary folders, a

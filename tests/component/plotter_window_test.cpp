@@ -3,7 +3,16 @@
 #include "component/PlotterForm.h"
 
 #include "QtPrinting.h"
+#include "platform/Twips.h"
 
+#include <QCursor>
+#include <QDir>
+#include <QImageReader>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,6 +37,33 @@ struct Plotting : Component
         return plotter();
     }
 };
+
+// The bounding box of the pixels that are not white, and whether any is red.
+struct Ink
+{
+    QRect box;
+    bool red = false;
+};
+Ink inkOf(const QImage &image)
+{
+    Ink ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 240 && c.green() > 240 && c.blue() > 240)
+                continue;
+            ink.box |= QRect(x, y, 1, 1);
+            ink.red = ink.red || (c.red() > 200 && c.green() < 60 && c.blue() < 60);
+        }
+    }
+    return ink;
+}
+
+void sendMouse(QWidget &widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, widget.mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
 
 } // namespace
 
@@ -185,4 +221,157 @@ TEST(PlotterWindow, TheSlopeReadoutFollowsThePointer)
     plotter.pic().setScale({-5, 4, 10, -8});
     emit plotter.pic().moved(Qt::NoButton, {-2, 0}, {});
     EXPECT_TRUE(plotter.pic().slopeLabel().text().isEmpty()) << "no value at -2: no readout";
+}
+
+TEST(PlotterWindow, SaveWritesThePictureAsShownOrNothing)
+{
+    Plotting c;
+    PlotterForm &plotter = c.plot(QStringLiteral("x^2"));
+    plotter.integralAction();
+    QTemporaryDir folder;
+    RecordedReports reports;
+
+    c.dialogs->saveAs.clear(); // cancelled
+    plotter.saveAction();
+    ASSERT_EQ(c.dialogs->saves.size(), 1);
+    EXPECT_EQ(c.dialogs->saves[0].title, QStringLiteral("Save Function Plot"));
+    EXPECT_EQ(c.dialogs->saves[0].filters, QStringList({QStringLiteral("Bitmap (*.bmp)"), QStringLiteral("PNG (*.png)")}));
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    EXPECT_EQ(c.dialogs->saves[0].folder, QFileInfo(desktop).isDir() ? desktop : QDir::homePath());
+    EXPECT_TRUE(reports.texts.isEmpty()) << "a cancel says nothing";
+
+    for (const char *name : {"plot.png", "plot.bmp"}) {
+        c.dialogs->saveAs = folder.filePath(QString::fromUtf8(name));
+        plotter.saveAction();
+        QImageReader reader(c.dialogs->saveAs);
+        EXPECT_EQ(reader.format(), QFileInfo(c.dialogs->saveAs).suffix().toUtf8()) << name;
+        const QImage saved = reader.read();
+        EXPECT_EQ(saved.size(), plotter.pic().size() * plotter.pic().devicePixelRatioF()) << name;
+        EXPECT_TRUE(inkOf(saved).red) << name << ": the curve and the hatching are in it";
+        EXPECT_EQ(saved.pixelColor(plotter.pic().integralLabel().geometry().center()),
+                  plotter.capture().pixelColor(plotter.pic().integralLabel().geometry().center()))
+            << "the area label is in it";
+    }
+    EXPECT_TRUE(reports.texts.isEmpty());
+
+    // A folder that cannot exist (its parent is a file): a message, and no file.
+    QFile blocker(folder.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    c.dialogs->saveAs = folder.filePath(QStringLiteral("file/plot.png"));
+    plotter.saveAction();
+    ASSERT_EQ(reports.texts.size(), 1);
+    EXPECT_TRUE(reports.texts[0].contains(QStringLiteral("could not be saved"))) << reports.texts[0].toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("file"), QStringLiteral("plot.bmp"), QStringLiteral("plot.png")}));
+}
+
+TEST(PlotterWindow, PrintPutsThePictureAtItsScreenSizeOnOnePage)
+{
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    ASSERT_FALSE(pdftoppm.isEmpty()) << "pdftoppm (poppler-utils, scripts/install-deps) reads the printed page";
+    Plotting c;
+    PlotterForm &plotter = c.plot(QStringLiteral("x^2"));
+    const QStringList besideProgram = QDir(QCoreApplication::applicationDirPath()).entryList();
+    QTemporaryDir folder;
+    {
+        QPrinter printer(QPrinter::HighResolution); // 1200 dpi
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(folder.filePath(QStringLiteral("plot.pdf")));
+        plotter.printPicture(printer);
+    }
+    EXPECT_EQ(QDir(QCoreApplication::applicationDirPath()).entryList(), besideProgram) << "nothing staged there";
+
+    // Read back at the screen's resolution: one page, the picture at its own size.
+    QProcess reader;
+    reader.start(pdftoppm, {QStringLiteral("-r"), QString::number(1440 / Twips::perPixelX()), QStringLiteral("-png"),
+                            folder.filePath(QStringLiteral("plot.pdf")), folder.filePath(QStringLiteral("page"))});
+    ASSERT_TRUE(reader.waitForFinished(30000));
+    const QStringList pages = QDir(folder.path()).entryList({QStringLiteral("page*.png")});
+    ASSERT_EQ(pages.size(), 1);
+    const Ink ink = inkOf(QImage(folder.filePath(pages[0])));
+    const QSize picture = plotter.pic().size();
+    EXPECT_TRUE(ink.red);
+    EXPECT_NEAR(ink.box.width(), picture.width(), picture.width() / 20) << "the ink of the picture spans it";
+    EXPECT_NEAR(ink.box.height(), picture.height(), picture.height() / 10);
+    EXPECT_LT(ink.box.left(), 150) << "at the top left of the page";
+    EXPECT_LT(ink.box.top(), 150);
+}
+
+TEST(PlotterWindow, PrintWithoutAPrinterPointsToSave)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a printer";
+    Plotting c;
+    RecordedReports reports;
+    c.plot(QStringLiteral("x")).printAction();
+    ASSERT_EQ(reports.texts.size(), 1);
+    EXPECT_TRUE(reports.texts[0].contains(QStringLiteral("No printer"))) << reports.texts[0].toStdString();
+    EXPECT_TRUE(reports.texts[0].contains(QStringLiteral("Save")));
+}
+
+TEST(PlotterWindow, ExitHidesAndKeepsThePlot)
+{
+    Plotting c;
+    PlotterForm &plotter = c.plot(QStringLiteral("x^3"));
+    c.player->clear();
+    plotter.exitAction();
+    EXPECT_FALSE(plotter.isVisible());
+    EXPECT_EQ(c.soundsPlayed().size(), 1);
+    EXPECT_EQ(plotter.pic().captionLabel().text(), QStringLiteral("f(x)=x^3"));
+}
+
+TEST(PlotterWindow, StacksAsTheCalculatorIsSet)
+{
+    for (const qint16 z : {-1, 0, 1}) {
+        Plotting c;
+        c.vlx.setZOrder(z);
+        PlotterForm &plotter = c.plot(QStringLiteral("x"));
+        EXPECT_EQ(bool(plotter.windowFlags() & Qt::WindowStaysOnTopHint), z == -1) << z;
+        EXPECT_TRUE(plotter.isVisible()) << z;
+    }
+}
+
+TEST(PlotterWindow, DraggedByItsLabelsAndBackgroundOnly)
+{
+    Plotting c;
+    PlotterForm &plotter = c.plot(QStringLiteral("x"));
+    plotter.move(100, 100);
+    const QPoint at(5, 5);
+    for (QWidget *handle : {static_cast<QWidget *>(&plotter.LabelCondition()), static_cast<QWidget *>(&plotter)}) {
+        const QPoint start = plotter.pos();
+        sendMouse(*handle, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(*handle, QEvent::MouseMove, at + QPoint(30, 20), Qt::NoButton, Qt::LeftButton);
+        EXPECT_EQ(plotter.pos(), start + QPoint(30, 20)) << handle->objectName().toStdString();
+        sendMouse(*handle, QEvent::MouseMove, at + QPoint(60, 40), Qt::NoButton, Qt::LeftButton | Qt::RightButton);
+        EXPECT_EQ(plotter.pos(), start + QPoint(30, 20)) << "only with the left button alone";
+        sendMouse(*handle, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    }
+    const QPoint start = plotter.pos();
+    sendMouse(plotter.ZoomFitButton(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(plotter.ZoomFitButton(), QEvent::MouseMove, at + QPoint(30, 20), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(plotter.pos(), start) << "a button is not a handle";
+}
+
+TEST(PlotterWindow, TheTimerKeepsItOnScreenAndFadesItAway)
+{
+    Plotting c;
+    PlotterForm &plotter = c.plot(QStringLiteral("x"));
+    const QRect screen = plotter.screen()->geometry();
+    plotter.move(screen.right() - plotter.width() / 2, -40);
+    QCursor::setPos(plotter.screen(), screen.topLeft());
+    plotter.windowTick();
+    EXPECT_EQ(plotter.x(), Twips::toPixelsX(Twips::fromPixelsX(screen.width()) - Twips::fromPixelsX(plotter.width()) - 300));
+    EXPECT_EQ(plotter.y(), Twips::toPixelsY(300));
+    EXPECT_EQ(qRound(plotter.windowOpacity() * 255), 200);
+
+    QCursor::setPos(plotter.screen(), plotter.geometry().center());
+    plotter.windowTick();
+    EXPECT_EQ(qRound(plotter.windowOpacity() * 255), 255);
+
+    plotter.move(-200, 50);
+    c.vlx.setBackColor(float(0x00ff00)); // stored as 0xBBGGRR
+    plotter.windowTick();
+    EXPECT_EQ(plotter.pos(), QPoint(-200, 50)) << "past the left edge it stays";
+    EXPECT_EQ(plotter.palette().color(QPalette::Window), QColor(0, 255, 0));
 }
