@@ -298,6 +298,24 @@ changed_after_wheel() { # dx dy
   [ "$before" != "$after" ]
 }
 unchanged_after_wheel() { ! changed_after_wheel "$@"; }
+# Dragged by its title until the pointer is at x; past the right edge it comes
+# back to 300 twips (20 pixels) from that edge at the next tick.
+drag_title_to() {
+  local to=$1 g; g=$(plotter_geometry) && set -- $g
+  xdotool mousemove $(($1 + 100)) $(($2 + 12)) mousedown 1; sleep 0.2
+  xdotool mousemove $(($1 + 150)) $(($2 + 12)); sleep 0.2
+  xdotool mousemove "$to" $(($2 + 12)); sleep 0.2
+  xdotool mouseup 1; sleep 0.5
+}
+pulled_back_from_right() { local g; g=$(plotter_geometry) && set -- $g; [ "$1" -eq $((1280 - $3 - 20)) ]; }
+# Save through the dialog, the name typed into it.
+save_as() {
+  local file=$1 g; g=$(plotter_geometry) && set -- $g
+  xdotool mousemove $(($1 + 300)) $(($2 + 275)) click 1; sleep 0.3 # into f(x), for the access key
+  xdotool key alt+s; sleep 1.5
+  xdotool type --delay 20 "$file"; xdotool key Return; sleep 1
+}
+saved_picture() { [ -f "$1" ] && [ "$(/usr/bin/identify -format %wx%h "$1")" = 320x231 ]; }
 # Without a window manager, so that a turn over the bare root reaches the calculator.
 start_x none
 new_home plotter
@@ -312,6 +330,10 @@ check "the curve is drawn in red" curve_drawn
 check "a wheel notch over the picture zooms" changed_after_wheel 160 140
 check "a notch 8 pixels left of the window zooms" changed_after_wheel -8 140
 check "a notch 60 pixels away does nothing" unchanged_after_wheel -60 140
+drag_title_to 1250
+check "dragged past the right edge, it comes back" wait_for 2 pulled_back_from_right
+save_as "$home/plot.png"
+check "Save writes the picture through the dialog" saved_picture "$home/plot.png"
 kill -TERM "$vlx_pid"; wait_for 10 gone "$vlx_pid"
 stop_x
 
