@@ -375,3 +375,16 @@ TEST(PlotterWindow, TheTimerKeepsItOnScreenAndFadesItAway)
     EXPECT_EQ(plotter.pos(), QPoint(-200, 50)) << "past the left edge it stays";
     EXPECT_EQ(plotter.palette().color(QPalette::Window), QColor(0, 255, 0));
 }
+
+TEST(PlotterWindow, AMiddleSweepRightToLeftFillsTheBoxesAsItGoes)
+{
+    Plotting c;
+    PlotterForm &plotter = c.plot(QStringLiteral("x^2"));
+    emit plotter.pic().pressed(Qt::MiddleButton, {3, 0}, {});
+    EXPECT_EQ(plotter.TextL().text(), QStringLiteral("3")) << "the pressed end, even on the right";
+    emit plotter.pic().moved(Qt::MiddleButton, {2.12345, 0}, {});
+    EXPECT_EQ(plotter.TextR().text(), QStringLiteral("2.123")) << "to three decimals";
+    emit plotter.pic().released(Qt::MiddleButton, {1, 0});
+    EXPECT_EQ(plotter.TextR().text(), QStringLiteral("1"));
+    EXPECT_EQ(plotter.pic().integralLabel().text(), QStringLiteral("Area: -8.66667"));
+}
