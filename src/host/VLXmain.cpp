@@ -18,6 +18,8 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
+#include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -453,6 +455,24 @@ void VLXmain::quitNow()
     try {
         if (closingByProgram_)
             return;
+        // A menu or dialog of the calculator runs an event loop of its own, with
+        // the window that owns it below on the stack: unloading that window now
+        // would pull it from under the loop. It is closed (as if cancelled), and
+        // the quit goes on once its loop has ended, within about three seconds.
+        constexpr int deferralsAtMost = 300;
+        if (QThread::currentThread()->loopLevel() > 1 && quitDeferrals_ < deferralsAtMost) {
+            ++quitDeferrals_;
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+            QTimer::singleShot(10, this, &VLXmain::quitNow);
+            return;
+        }
         if (component_ && component_->property("State").toBool())
             QMetaObject::invokeMethod(component_, "DeactivateVLX");
         closeByProgram();

@@ -97,5 +97,7 @@ private:
     basRegistry::PolledStore requests_;
     AlarmClock alarm_;
     bool closingByProgram_ = false;
+    // Quits put off while a menu or dialog ran its own event loop.
+    int quitDeferrals_ = 0;
     bool applyingSettings_ = false;
 };

@@ -15,6 +15,7 @@
 #include <QDynamicPropertyChangeEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTimeEdit>
 #include <QPainter>
 #include <QTranslator>
@@ -477,6 +478,38 @@ TEST(HostStartup, ThePositionIsKeptWhenADragEndsAndAtASignal)
     ::raise(SIGTERM);
     QTRY_VERIFY_WITH_TIMEOUT(component.calls.contains(QStringLiteral("DeactivateVLX()")), 3000);
     EXPECT_TRUE(basRegistry::equalsNumber(HostFixture::read("VLXi_left"), 2500));
+}
+
+TEST(HostStartup, AQuitWaitsForAnOpenMenuToClose)
+{
+    const HostFixture host;
+    SettingsWithDouble host2;
+    ASSERT_TRUE(host2.startWithTable());
+    ComponentDouble &component = *host2.component;
+    // The calculator's popup menu runs its own loop inside the program's.
+    bool unloadedUnderTheMenu = false;
+    bool menuClosed = false;
+    QEventLoop program;
+    QTimer::singleShot(0, &program, [&] {
+        QMenu menu;
+        menu.addAction(QStringLiteral("Standby"));
+        QTimer::singleShot(0, &menu, [&] { host2.settings.quitNow(); }); // the signal arrives now
+        menu.exec(QPoint(10, 10));
+        menuClosed = true;
+        unloadedUnderTheMenu = component.calls.contains(QStringLiteral("DeactivateVLX()"));
+    });
+    // The program's loop ends with the unload (or after five seconds).
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &program, [&] {
+        if (component.calls.contains(QStringLiteral("DeactivateVLX()")))
+            program.quit();
+    });
+    watch.start(10);
+    QTimer::singleShot(5000, &program, &QEventLoop::quit);
+    program.exec();
+    EXPECT_TRUE(menuClosed) << "the quit closes the menu";
+    EXPECT_FALSE(unloadedUnderTheMenu) << "the calculator unloads only after the menu's loop";
+    EXPECT_TRUE(component.calls.contains(QStringLiteral("DeactivateVLX()")));
 }
 
 TEST(Settings, APolledStoreParsesOnlyWhenTheFileChanged)
