@@ -35,6 +35,7 @@ CalculatorCore::CalculatorCore(InterfaceTexts texts, QObject *parent, EvaluatorL
     , texts_(std::move(texts))
     , engine_(std::move(launch))
     , actions_(history_, engine_, texts_, relay_, settings_)
+    , startupTable_(history_, engine_, texts_, settings_, codePage_)
     , commands_(history_, actions_, engine_, texts_, relay_, settings_)
 {
     setSoftwareTitle(QStringLiteral("Vorlinex %1.%2").arg(VLX_VERSION_MAJOR).arg(VLX_VERSION_MINOR));

@@ -6,6 +6,7 @@
 #include "core/CalculatorWindow.h"
 #include "core/HistoryActions.h"
 #include "core/KeyStroke.h"
+#include "core/StartupTable.h"
 #include "core/SystemCommands.h"
 #include "engine/CalculatorEngine.h"
 #include "history/HistoryModel.h"
@@ -208,6 +209,10 @@ public:
     HistoryModel &history() { return history_; }
     const HistoryModel &history() const { return history_; }
     HistoryActions &actions() { return actions_; }
+    StartupTable &startupTable() { return startupTable_; }
+    // The start-up table's run at activation, after the history is loaded;
+    // what fails unexpectedly is reported.
+    void ist_sequence_load();
     const InterfaceTexts &texts() const { return texts_; }
     // The labels rows get in the interface language, and the catalogue tags at
     // their widest, so that a window can make room for them.
@@ -273,6 +278,7 @@ private:
         void updateInputFont() override { target->updateInputFont(); }
         void request(Commands::Request request, int argument) override { target->request(request, argument); }
         void plot(const QString &line) override { target->plot(line); }
+        void addToStartupTable(const QString &statement) override { target->addToStartupTable(statement); }
         void deactivate() override { target->deactivate(); }
         void expandListForBrowsing() override { target->expandListForBrowsing(); }
         void focusInput() override { target->focusInput(); }
@@ -287,6 +293,7 @@ private:
     CalculatorEngine engine_;
     HistoryModel history_;
     HistoryActions actions_;
+    StartupTable startupTable_;
     SystemCommands commands_;
 
     QString inputText_;

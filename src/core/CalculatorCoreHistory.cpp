@@ -114,6 +114,16 @@ void CalculatorCore::askToClearSystemRows()
     setInput(texts_.localized(169, u"#已清除列表中") + QString::number(removed) + texts_.localized(170, u"項系統訊息#"));
 }
 
+void CalculatorCore::ist_sequence_load()
+{
+    try {
+        startupTable_.run();
+    } catch (const std::exception &failure) {
+        ErrorReport::report(u"ist_sequence_load", QString::fromUtf8(failure.what()));
+    }
+    noteEvaluatorRestart();
+}
+
 bool CalculatorCore::data_save()
 {
     // The final save: what was pending goes with it, and the list that the

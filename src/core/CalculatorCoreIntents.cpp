@@ -258,6 +258,11 @@ void CalculatorCore::runMenuCommand(Commands::Id id, int menuRow)
     using Commands::Kind;
     const Commands::Command &command = Commands::command(id);
     try {
+        if (id == Commands::Id::AddToStartupTable) {
+            if (menuRow >= 1 && menuRow <= history_.count())
+                window().addToStartupTable(history_.row(menuRow).content);
+            return;
+        }
         switch (command.kind) {
         case Kind::Load:
         case Kind::LoadQuietly:

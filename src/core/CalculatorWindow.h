@@ -32,6 +32,9 @@ public:
     // of the screen; Request::SetWidth: a width in twips, without sliding out),
     // expand, retract or toggle the list, open the about box or a window.
     virtual void request(Commands::Request, int /*argument*/ = 0) {}
+    // A history row's content for the start-up table: saved there, and shown
+    // in the table's editor.
+    virtual void addToStartupTable(const QString & /*statement*/) {}
     // Shift+Enter: show `line` as f(x) in the plotter.
     virtual void plot(const QString & /*line*/) {}
     // "quit": deactivate the calculator; it closes its windows and saves the history.

@@ -34,6 +34,7 @@ struct RecordingWindow final : CalculatorWindow
         }
     }
     void plot(const QString &line) override { requests << QStringLiteral("plot ") + line; }
+    void addToStartupTable(const QString &statement) override { requests << QStringLiteral("table ") + statement; }
     void deactivate() override { requests << QStringLiteral("deactivate"); }
     void expandListForBrowsing() override { requests << QStringLiteral("expandListForBrowsing"); }
     bool askYesNo(const QString &text) override
