@@ -651,8 +651,24 @@ void CalculatorForm::request(Commands::Request request, int argument)
         break;
     case UpdatePage: openManual(ori_.getVLXupdateURL()); break;
     case AddToStartupTable:
-        // The start-up table takes the row once it exists.
-        break;
+        break; // addToStartupTable, with the row's content
+
+    }
+}
+
+void CalculatorForm::addToStartupTable(const QString &statement)
+{
+    try {
+        // An open editor's changes go to the file first, so the row joins them.
+        ori_.SaveIST();
+        if (const std::optional<QString> why = core_.startupTable().refusal(statement)) {
+            dialogs_.inform(core_.softwareTitle(), *why);
+            return;
+        }
+        core_.startupTable().append(statement);
+        ori_.OpenIST(true);
+    } catch (const std::exception &failure) {
+        ErrorReport::report(u"frm_cal:ist_add", QString::fromUtf8(failure.what()));
     }
 }
 

@@ -121,6 +121,7 @@ public:
     void keyActivity() override;
     void updateInputFont() override;
     void request(Commands::Request request, int argument) override;
+    void addToStartupTable(const QString &statement) override;
     void plot(const QString &line) override;
     void deactivate() override;
     bool askYesNo(const QString &question) override;

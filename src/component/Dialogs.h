@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+
+#include <optional>
 
 class QWidget;
 
@@ -23,6 +26,10 @@ public:
     // filter's suffix when the user typed none; empty when cancelled.
     virtual QString saveFileName(QWidget *parent, const QString &title, const QString &folder,
                                  const QStringList &filters) = 0;
+    // An input box with a prompt and a text to start from, its top left at
+    // `at` (pixels on the screen); the answer, or nothing when cancelled.
+    virtual std::optional<QString> askText(QWidget *parent, const QString &title, const QString &prompt,
+                                           const QString &text, QPoint at) = 0;
 };
 
 // Qt's message boxes and the desktop's web browser.
@@ -34,4 +41,6 @@ public:
     bool openUrl(const QUrl &url) override;
     QString saveFileName(QWidget *parent, const QString &title, const QString &folder,
                          const QStringList &filters) override;
+    std::optional<QString> askText(QWidget *parent, const QString &title, const QString &prompt, const QString &text,
+                                   QPoint at) override;
 };

@@ -22,7 +22,6 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QScreen>
-#include <QShortcut>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -39,16 +38,6 @@ constexpr double WindowHeight = 4395;
 constexpr Plot::PictureSize PictureTwips{4800, 3465};
 const QString Warning = QStringLiteral("Please re-consider f(x) or lower(upper) limit!");
 const QString DefaultFunction = QStringLiteral("cos(x-pi)+2sin(x+2)^2-e/pi");
-
-// "&Zoom Fit" as a caption with its access key underlined.
-QString accessCaption(const QString &text)
-{
-    const qsizetype amp = text.indexOf(u'&');
-    if (amp < 0 || amp + 1 >= text.size())
-        return text.toHtmlEscaped();
-    return text.left(amp).toHtmlEscaped() + QStringLiteral("<u>") + text.mid(amp + 1, 1).toHtmlEscaped()
-        + QStringLiteral("</u>") + text.mid(amp + 2).toHtmlEscaped();
-}
 
 bool hasNonAscii(const QString &text)
 {
@@ -70,18 +59,6 @@ Plot::GridRequest requestFor(const Plot::Edges &edges, bool escapeScale)
 }
 
 } // namespace
-
-void LabelButton::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void LabelButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-}
 
 PlotterForm::PlotterForm(CalculatorCore &core, CalculatorWindow &calculator, Dialogs &dialogs)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
@@ -120,7 +97,7 @@ PlotterForm::PlotterForm(CalculatorCore &core, CalculatorWindow &calculator, Dia
     const double scaleLefts[] = {3015, 3682, 4350};
     for (std::size_t i = 0; i < scaleButtons_.size(); ++i) {
         scaleButtons_[i].setParent(this);
-        scaleButtons_[i].setText(QLatin1String(scaleCaptions[i]));
+        scaleButtons_[i].setCaption(QLatin1String(scaleCaptions[i]));
         scaleButtons_[i].setObjectName(QLatin1String(scaleNames[i]));
         place(scaleButtons_[i], scaleLefts[i], 75, 555, 270);
         const auto scale = Plot::XyScale(int(i));
@@ -162,24 +139,9 @@ PlotterForm::PlotterForm(CalculatorCore &core, CalculatorWindow &calculator, Dia
 
     for (LabelButton *button : {&scaleButtons_[0], &scaleButtons_[1], &scaleButtons_[2], &print_, &zoomFit_,
                                 &integral_, &save_, &exit_}) {
-        button->setFrameStyle(QFrame::Box | QFrame::Plain);
-        button->setAlignment(Qt::AlignCenter);
         if (button != &print_)
             button->setFont(arial(9, false));
-        button->setTextFormat(Qt::RichText);
-        button->setText(accessCaption(button->text()));
-    }
-    // The access keys: the labels' own underlined letters do nothing by themselves.
-    const struct
-    {
-        Qt::Key key;
-        LabelButton *button;
-    } keys[] = {{Qt::Key_R, &scaleButtons_[0]}, {Qt::Key_D, &scaleButtons_[1]}, {Qt::Key_G, &scaleButtons_[2]},
-                {Qt::Key_P, &print_},           {Qt::Key_Z, &zoomFit_},         {Qt::Key_I, &integral_},
-                {Qt::Key_S, &save_},            {Qt::Key_X, &exit_}};
-    for (const auto &k : keys) {
-        auto *shortcut = new QShortcut(QKeySequence(Qt::ALT | k.key), this);
-        connect(shortcut, &QShortcut::activated, k.button, &LabelButton::clicked);
+        button->addAccessKey();
     }
     for (QLineEdit *box : {&text1_, &textL_, &textR_}) {
         box->installEventFilter(this);
@@ -253,7 +215,7 @@ void PlotterForm::open(const std::optional<QString> &line, QPointF calculatorTwi
 void PlotterForm::setBusy(bool busy)
 {
     busy_ = busy;
-    zoomFit_.setText(accessCaption(busy ? QStringLiteral("&Abort") : QStringLiteral("&Zoom Fit")));
+    zoomFit_.setCaption(busy ? QStringLiteral("&Abort") : QStringLiteral("&Zoom Fit"));
 }
 
 bool PlotterForm::processEventsAndAborted()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "component/LabelButton.h"
 #include "component/PlotterPicture.h"
 #include "core/CalculatorSettings.h"
 #include "core/CalculatorWindow.h"
@@ -18,21 +19,6 @@
 class CalculatorCore;
 class Dialogs;
 class QPrinter;
-
-// A label used as a button: bordered, and clicked by a press and release on it.
-class LabelButton final : public QLabel
-{
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-signals:
-    void clicked();
-
-protected:
-    // Taken here, so that a press on a button never drags the window.
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-};
 
 // frm_plt: the function plotter, a small frameless tool window over the
 // calculator. It draws through the calculator's shared engine: Zoom Fit

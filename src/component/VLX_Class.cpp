@@ -3,6 +3,7 @@
 
 #include "component/BackgroundForm.h"
 #include "component/CalculatorForm.h"
+#include "component/IstForm.h"
 #include "platform/Colors.h"
 #include "component/Dialogs.h"
 #include "common/ErrorReport.h"
@@ -150,6 +151,9 @@ void VLX_Class::ActivateVLX()
         background_ = std::make_unique<BackgroundForm>(*this);
         state_ = true;
         RefreshISTvar();
+        // The user's own definitions, reported below the history's start stamp.
+        if (form_ && historyLoaded_)
+            core_.ist_sequence_load();
         Refresh();
     });
 }
@@ -177,6 +181,10 @@ void VLX_Class::loadCalculatorWindow()
 void VLX_Class::DeactivateVLX()
 {
     guarded("DeactivateVLX", [this] {
+        if (ist_) {
+            ist_->close(); // an open editor saves its table
+            ist_.reset();
+        }
         background_.reset();
         if (form_) {
             form_.reset();
@@ -193,19 +201,51 @@ void VLX_Class::DeactivateVLX()
 
 void VLX_Class::RefreshISTvar()
 {
-    // The start-up table and its editor take their copies here once they exist.
+    // The editor reads the calculator's settings itself; what it shows of them
+    // (its colour) is brought up to date.
+    guarded("RefreshISTvar", [this] {
+        if (active() && ist_)
+            ist_->refreshSettings();
+    });
 }
 
-void VLX_Class::OpenIST(bool)
+void VLX_Class::OpenIST(bool IsLastOneEnsuredVisible)
 {
+    guarded("OpenIST", [this, IsLastOneEnsuredVisible] {
+        if (!active() || !form_)
+            return;
+        RefreshISTvar();
+        if (!ist_)
+            ist_ = std::make_unique<IstForm>(core_.startupTable(), settings_, *form_, *dialogs_);
+        ist_->ist_load();
+        ist_->show();
+        ist_->applyStacking();
+        ist_->activateWindow();
+        if (IsLastOneEnsuredVisible)
+            ist_->ist_lastone_ensuredvisible();
+    });
 }
 
 void VLX_Class::LoadIST()
 {
+    guarded("LoadIST", [this] {
+        if (!active())
+            return;
+        RefreshISTvar();
+        if (ist_)
+            ist_->ist_load();
+    });
 }
 
 void VLX_Class::SaveIST()
 {
+    guarded("SaveIST", [this] {
+        if (!active())
+            return;
+        RefreshISTvar();
+        if (ist_)
+            ist_->ist_save();
+    });
 }
 
 void VLX_Class::SharpOutNow()

@@ -12,6 +12,7 @@
 
 class BackgroundForm;
 class CalculatorForm;
+class IstForm;
 class Dialogs;
 class SoundPlayer;
 
@@ -268,6 +269,8 @@ public:
 
     CalculatorCore &core() { return core_; }
     CalculatorForm *frm_cal() { return form_.get(); }
+    // The start-up table's editor, once opened.
+    IstForm *frm_ist() { return ist_.get(); }
     BackgroundForm *frm_bg() { return background_.get(); }
     const CalculatorSettings &settings() const { return settings_; }
     const QString &LStr() const { return versionSuffix_; }
@@ -286,6 +289,7 @@ private:
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<CalculatorForm> form_;
     std::unique_ptr<BackgroundForm> background_;
+    std::unique_ptr<IstForm> ist_;
 
     QString linkAccess_;
     QString standaloneAccess_;

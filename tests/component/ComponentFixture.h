@@ -43,6 +43,21 @@ struct RecordingDialogs final : Dialogs
         saves.append({title, folder, filters});
         return saveAs;
     }
+    struct TextAsked
+    {
+        QString title;
+        QString prompt;
+        QString text;
+        QPoint at;
+    };
+    QList<TextAsked> texts;
+    QList<std::optional<QString>> answers; // taken in turn; none left: cancelled
+    std::optional<QString> askText(QWidget *, const QString &title, const QString &prompt, const QString &text,
+                                   QPoint at) override
+    {
+        texts.append({title, prompt, text, at});
+        return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+    }
 };
 
 // Error reports made while it lives, instead of message boxes.
