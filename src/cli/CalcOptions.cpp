@@ -92,6 +92,14 @@ std::optional<CalcOptions> parseCalcOptions(const QStringList &arguments, QStrin
                 return std::nullopt;
             }
             options.historyFile = value;
+        } else if (argument == u"--sequence") {
+            if (!needValue())
+                return std::nullopt;
+            if (value.isEmpty()) {
+                *error = QStringLiteral("--sequence needs a file name.");
+                return std::nullopt;
+            }
+            options.sequenceFile = value;
         } else if (argument == u"--rows") {
             options.printRows = true;
         } else if (argument == u"--limit") {
@@ -200,6 +208,10 @@ std::optional<CalcOptions> parseCalcOptions(const QStringList &arguments, QStrin
             *error = QStringLiteral("--from, --to, --scale, --size and --output go with --plot or --integral FUNCTION.");
             return std::nullopt;
         }
+        if (!options.sequenceFile.isEmpty()) {
+            *error = QStringLiteral("--plot and --integral do not run a start-up table; leave out --sequence.");
+            return std::nullopt;
+        }
         if (integral) {
             if (given(QStringLiteral("--plot")) || given(QStringLiteral("--output")) || given(QStringLiteral("--size"))) {
                 *error = QStringLiteral("--integral prints the area; it takes no --plot, --output or --size.");
@@ -285,6 +297,13 @@ Options:
                           file is created when missing; a save that fails is
                           reported on standard error and leaves the file
                           as it was)
+      --sequence FILE     run the active entries of the start-up table FILE
+                          first, as the calculator does when it starts, so
+                          that your own constants and functions are defined
+                          (the desktop calculator keeps it in
+                          ~/.local/share/brindlework/VorlinISTable.db; a
+                          missing file is an empty table); each entry
+                          reports itself in a history row
       --rows              at the end, print every history row as category,
                           label and content separated by tabs, newest first
       --limit N           keep at most N history rows (default 100)

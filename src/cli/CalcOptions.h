@@ -21,6 +21,7 @@ struct CalcOptions
     int digits = 2;
     std::optional<QString> angleMode; // --angle; unset: the history file's, else D
     QString historyFile;            // --history
+    QString sequenceFile;           // --sequence
     bool printRows = false;         // --rows
     std::optional<int> rowLimit;    // --limit
     bool engineeringSymbols = true;

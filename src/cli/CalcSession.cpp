@@ -73,6 +73,10 @@ CalcSession::CalcSession(const CalcOptions &options, const std::function<Interfa
         core_.settings().degree_mode = QStringLiteral("D");
     // As when the calculator first slides out.
     core_.takeOverAngleMode();
+    if (!options.sequenceFile.isEmpty()) {
+        core_.settings().ist_path = options.sequenceFile;
+        core_.ist_sequence_load();
+    }
 
     QObject::connect(&core_, &CalculatorCore::warned, &core_, [this](const QString &text) { warning_ = text; });
 }

@@ -1,6 +1,7 @@
 #include "cli/CalcOptions.h"
 #include "cli/CalcSession.h"
 #include "history/HistoryRecordFile.h"
+#include "history/SequenceFile.h"
 
 #include "QtPrinting.h"
 
@@ -327,7 +328,7 @@ TEST(CalcOptions, BadArgumentsAreRefusedWithAReason)
 {
     const char *bad[][2] = {{"--mode", "hex"}, {"--digits", "10"}, {"--digits", "x"}, {"--angle", "Q"},
                             {"--eng-symbols", "yes"}, {"--time-limit", "0"}, {"--lang", "fr"}, {"--limit", "0"},
-                            {"--history", ""}, {"--memory-limit", "255"}, {"--memory-limit", "2G"},
+                            {"--history", ""}, {"--sequence", ""}, {"--memory-limit", "255"}, {"--memory-limit", "2G"},
                             {"--frobnicate", nullptr}};
     for (const auto &arguments : bad) {
         QStringList list{QLatin1String(arguments[0])};
@@ -455,4 +456,31 @@ TEST(VlxCalc, PrintsTheAreaAsThePlotterShowsIt)
     const CalcRun runaway = runCalc({QStringLiteral("--integral=[0].map(function(){for(;;);})[0]"), QStringLiteral("--time-limit=0.2")});
     EXPECT_EQ(runaway.exitCode, 1);
     EXPECT_TRUE(runaway.err.contains(QStringLiteral("interrupted"))) << runaway.err;
+}
+
+TEST(VlxCalc, RunsAStartupTableFirst)
+{
+    const QTemporaryDir dir;
+    const QString table = dir.filePath(QStringLiteral("VorlinISTable.db"));
+    SequenceFile::write(table,
+                        {{true, QStringLiteral("1"), QStringLiteral("var g=9.81; function ke(m,v){return m*v*v/2}")},
+                         {false, QStringLiteral("2"), QStringLiteral("var off=1")},
+                         {true, QStringLiteral("3"), QStringLiteral("function (")}},
+                        0, 0, CodePage::fromEnvironment());
+    const CalcRun run = runCalc({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--sequence"), table,
+                                 QStringLiteral("--rows"), QStringLiteral("-e"), QStringLiteral("ke(2,g)")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5) << run.out.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("96.2361"));
+    EXPECT_EQ(lines[1], QStringLiteral("expression\t\tke(2,g)"));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("system\tSystem\t(reason) "))) << lines[2].toStdString();
+    EXPECT_EQ(lines[3], QStringLiteral("warning\tWarning\t(not loaded) function ("));
+    EXPECT_EQ(lines[4], QStringLiteral("system\tSystem\t(loaded) var g=9.81; function ke(m,v){return m*v*v/2}"));
+
+    const CalcRun missing = runCalc({QStringLiteral("--sequence"), dir.filePath(QStringLiteral("none.db")),
+                                     QStringLiteral("-e"), QStringLiteral("1+1")});
+    EXPECT_EQ(missing.out, QStringLiteral("2\n")) << "a missing file is an empty table";
+    EXPECT_TRUE(missing.err.isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.db"))));
 }
