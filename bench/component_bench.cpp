@@ -1,7 +1,10 @@
-// The component on the (offscreen) desktop: activation and one animation tick.
+// The component on the (offscreen) desktop: activation (also with a start-up
+// table of 200 entries), one animation tick, the table's editor opening.
 #include "component/CalculatorForm.h"
 #include "common/CodePage.h"
+#include "component/IstForm.h"
 #include "history/HistoryRecordFile.h"
+#include "history/SequenceFile.h"
 #include "component/VLX_Class.h"
 
 #include <QApplication>
@@ -11,14 +14,26 @@
 
 namespace {
 
+// A start-up table of `count` active definitions, each a constant and a function.
+void writeTable(const QString &path, int count)
+{
+    QList<SequenceEntry> entries;
+    for (int i = 0; i < count; ++i)
+        entries.append({true, QString::number(i + 1),
+                        QStringLiteral("var c%1=%1*2; function f%1(x){return x*%1+sin(x)}").arg(i)});
+    SequenceFile::write(path, entries, 1500, 1500, CodePage(QByteArrayView("UTF-8")));
+}
+
 // Creating and activating the component: the script engine with its library,
-// the windows, the texts and a history file of 1,000 rows. Deactivation (which
-// saves) is not timed.
+// the windows, the texts, a history file of 1,000 rows and a start-up table of
+// state.range(0) active entries. Deactivation (which saves) is not timed.
 void BM_Activate(benchmark::State &state)
 {
     const QTemporaryDir folder;
     qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
     const QString history = folder.filePath(QStringLiteral("VorlinHistory.db"));
+    const QString table = folder.filePath(QStringLiteral("VorlinISTable.db"));
+    writeTable(table, int(state.range(0)));
     QList<HistoryRow> rows;
     for (int i = 0; i < 1000; ++i)
         rows.append({i % 3 ? QString() : QStringLiteral("定義"), QStringLiteral("x%1=%1*2+sin(%1)").arg(i),
@@ -32,14 +47,43 @@ void BM_Activate(benchmark::State &state)
         VLX_Class vlx;
         vlx.setLinkAccess(VLX_Class::defaultOtherHostAccess());
         vlx.setFilePathHistory(history);
-        vlx.setCountMaxHistory(1001);
+        vlx.setFilePathIST(table);
+        vlx.setCountMaxHistory(1201);
         vlx.ActivateVLX();
         state.PauseTiming();
         vlx.DeactivateVLX();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Activate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Activate)->Arg(0)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// Opening the start-up table's editor on 200 entries for the first time: the
+// window made, the file read, the list filled, the window shown. Activation and
+// closing (which saves) are not timed.
+void BM_OpenTable(benchmark::State &state)
+{
+    const QTemporaryDir folder;
+    qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
+    const QString table = folder.filePath(QStringLiteral("VorlinISTable.db"));
+    const QString none = folder.filePath(QStringLiteral("none.db"));
+    writeTable(table, 200);
+    VLX_Class vlx;
+    vlx.setLinkAccess(VLX_Class::defaultOtherHostAccess());
+    vlx.setFilePathHistory(folder.filePath(QStringLiteral("VorlinHistory.db")));
+    for (auto _ : state) {
+        state.PauseTiming();
+        vlx.setFilePathIST(none); // activation without running the table
+        vlx.ActivateVLX();
+        vlx.setFilePathIST(table);
+        state.ResumeTiming();
+        vlx.OpenIST(false);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        vlx.DeactivateVLX();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenTable)->Unit(benchmark::kMillisecond);
 
 // One tick of the slide animation while the calculator is out: size, both
 // windows moved, the pointer read.
