@@ -337,6 +337,37 @@ check "Save writes the picture through the dialog" saved_picture "$home/plot.png
 kill -TERM "$vlx_pid"; wait_for 10 gone "$vlx_pid"
 stop_x
 
+scenario="table"
+echo "== the start-up table: opened from the main menu, an entry added and ticked, defined at the next start"
+editor_window() { xdotool search --onlyvisible --name '^VLX Initiation Sequence Table$' 2>/dev/null | head -n1; }
+has_editor() { [ -n "$(editor_window)" ]; }
+no_editor() { ! has_editor; }
+input_box() { xdotool search --onlyvisible --name 'Initiation Sequence \[Add\]' >/dev/null 2>&1; }
+table_holds() { grep -qaF -- "$1" "$home/data/brindlework/VorlinISTable.db" 2>/dev/null; }
+start_x openbox
+new_home table
+start_vlx
+check "the calculator slides out" slide_out_and_rest_on_input
+g=$(calculator_geometry) && set -- $g && xdotool mousemove $(($1 + 8)) $(($2 + $4 / 2)) click 3
+sleep 0.8
+xdotool key t # the menu entry's access key
+check "the main menu opens the editor" wait_for 5 has_editor
+xdotool key alt+a
+check "Add asks for the statement" wait_for 5 input_box
+xdotool type --delay 20 'function ke(m,v){return m*v*v/2}'; xdotool key Return; sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$(editor_window)")"
+xdotool mousemove $((X + 17)) $((Y + 58)) click 1; sleep 0.3 # the first row's tick
+xdotool key alt+x
+check "Exit closes the editor" wait_for 5 no_editor
+check "and writes the table" table_holds 'ke(m,v)'
+kill -TERM "$vlx_pid"; wait_for 10 gone "$vlx_pid"
+start_vlx
+check "the calculator slides out again" slide_out_and_rest_on_input
+enter 'ke(2,3)'
+check "the ticked definition is in force" shows 9
+kill -TERM "$vlx_pid"; wait_for 10 gone "$vlx_pid"
+stop_x
+
 [ "$failed" -eq 0 ] || cp "$work/vlx.log" "$out/e2e-vlx.log"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
