@@ -68,6 +68,7 @@ CalculatorForm::CalculatorForm(VLX_Class &ori, CalculatorCore &core, SoundPlayer
     , label_(this)
     , text_(this)
     , list_(this)
+    , textCapture_(core, *this, makeX11CaptureDesktop())
 {
     setObjectName(QStringLiteral("frm_cal"));
     setAttribute(Qt::WA_ShowWithoutActivating, false);
@@ -654,6 +655,11 @@ void CalculatorForm::request(Commands::Request request, int argument)
         break; // addToStartupTable, with the row's content
 
     }
+}
+
+void CalculatorForm::bringToTop()
+{
+    ori_.restack();
 }
 
 void CalculatorForm::addToStartupTable(const QString &statement)

@@ -7,6 +7,7 @@
 #include "component/lvwCoordinate.h"
 
 #include "platform/ScreenWheel.h"
+#include "component/TextCapture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -41,7 +42,7 @@ protected:
 // the mode label, the input line and the history list, slides out and back, and
 // expands and retracts the list. Geometry is kept in twips, exactly as set, and
 // turned into pixels when applied.
-class CalculatorForm final : public QWidget, public CalculatorWindow
+class CalculatorForm final : public QWidget, public CalculatorWindow, public CaptureWindow
 {
     Q_OBJECT
 
@@ -121,6 +122,10 @@ public:
     void keyActivity() override;
     void updateInputFont() override;
     void request(Commands::Request request, int argument) override;
+    // Text capture: its timers, and what it asks of the window.
+    TextCapture &textCapture() { return textCapture_; }
+    void bringToTop() override;
+    void slideOut() override { SharpOut(); }
     void addToStartupTable(const QString &statement) override;
     void plot(const QString &line) override;
     void deactivate() override;
@@ -187,6 +192,7 @@ private:
     bool tripleClickArmed_ = false;
     QTimer tripleClickTimer_;
     ScreenWheel screenWheel_;
+    TextCapture textCapture_;
     QChar popupMarker_;
     QWidget *listViewport_ = nullptr; // watched; compared without calling into the list
     qint16 savedSharpBackInterval_ = 0;

@@ -131,8 +131,8 @@ bool CalculatorForm::labelEvent(QEvent *event)
                 settings_.form_dragging = false;
         }
         QString tip = labelToolTip();
-        if (!ScrollLockKey::available())
-            tip += QStringLiteral(" (Scroll Lock switching needs an X11 session)");
+        if (!ScrollLockKey::available() || !textCapture_.available())
+            tip += QStringLiteral(" (Scroll Lock switching and text capture need an X11 session)");
         label_.setToolTip(tip);
         return false;
     }
@@ -207,7 +207,9 @@ bool CalculatorForm::inputEvent(QEvent *event)
     case QEvent::MouseButtonRelease: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         core_.inputReleased(mouse->button() == Qt::LeftButton && !text_.hasSelectedText());
-        return false;
+        // The middle button copies the line: on X11 the line edit would also
+        // paste the selection at its release.
+        return mouse->button() == Qt::MiddleButton;
     }
     case QEvent::MouseMove: {
         const auto *mouse = static_cast<QMouseEvent *>(event);

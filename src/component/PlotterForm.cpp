@@ -803,6 +803,9 @@ bool PlotterForm::textBoxEvent(QLineEdit &box, QEvent *event)
         }
         return false;
     }
+    case QEvent::MouseButtonRelease:
+        // The middle button copies: on X11 the box would also paste the selection.
+        return static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton;
     case QEvent::MouseButtonDblClick:
         box.selectAll();
         doubleClick.armed = true;

@@ -293,6 +293,14 @@ void VLX_Class::Refresh()
     });
 }
 
+void VLX_Class::restack()
+{
+    guarded("ZOrder", [this] {
+        if (form_ && background_)
+            applyZOrder();
+    });
+}
+
 void VLX_Class::applyZOrder()
 {
     // The calculator ends above its background pane (or below it, at the bottom).
@@ -596,11 +604,11 @@ void VLX_Class::setTimeToSharpBack(qint16 value)
 qint16 VLX_Class::getZOrder() const { return settings_.form_zorder; }
 void VLX_Class::setZOrder(qint16 value) { settings_.form_zorder = value; }
 
-double VLX_Class::getDataInput() const { return cal_input_; }
+double VLX_Class::getDataInput() const { return core_.calInput(); }
 void VLX_Class::setDataInput(double value)
 {
     SharpOutNow();
-    cal_input_ = value;
+    core_.setCalInput(value);
     core_.receiveHostInput(value);
     Refresh();
     // The host may have the value go on at once: plotted in programming mode.

@@ -269,6 +269,9 @@ public:
 
     CalculatorCore &core() { return core_; }
     CalculatorForm *frm_cal() { return form_.get(); }
+    // Puts the calculator and its background where the z-order setting asks
+    // again: in front, or at the bottom.
+    void restack();
     // The start-up table's editor, once opened.
     IstForm *frm_ist() { return ist_.get(); }
     BackgroundForm *frm_bg() { return background_.get(); }
@@ -305,6 +308,5 @@ private:
     bool visibleFlag_ = false;
     float storedLeft_ = 0;
     float storedTop_ = 0;
-    double cal_input_ = 0;
     QString versionSuffix_;
 };

@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <optional>
+
 // The calculator behind the calculator window, without any widget: the input
 // line's text and caret, the mode label, the result and error state, the script
 // engine with its library, the history list, the commands and the hot keys. It
@@ -131,6 +133,20 @@ public:
 
     // A value handed over by the host program: shown in the line, with its sign.
     void receiveHostInput(double value);
+    // The last value taken in: handed over by the host, or captured.
+    double calInput() const { return calInput_; }
+    void setCalInput(double value) { calInput_ = value; }
+
+    // --- Intents of text capture ---
+    // The text selected in another program, read after a short middle click: a
+    // calculation shows its result (ans takes it, a note row shows how it was
+    // read), other text shows as it is, blank text changes nothing (false).
+    bool captureText(const QString &selection);
+    // A long middle press: the input line evaluated as it stands, as text to
+    // paste into another program; nothing when it does not evaluate.
+    std::optional<QString> valueToPaste();
+    // The mode label's sign of a transfer and its sound: '>' in, '<' out.
+    void showTransfer(bool in);
 
     // After any action that ran scripts: when the evaluator had to be replaced (a
     // script crashed it, ran out of memory or past its time), a system row says
@@ -305,6 +321,7 @@ private:
     bool errorShown_ = false;
     bool justEvaluated_ = false;
     bool capturing_ = false;
+    double calInput_ = 0;
     QString lastResultText_;
     double lastResultValue_ = 0;
     double outputValue_ = 0;

@@ -6,6 +6,8 @@
 #include "common/ErrorReport.h"
 #include "core/HotKeys.h"
 #include "engine/LibraryCatalogues.h"
+#include "engine/ScriptFailure.h"
+#include "engine/ValueConversion.h"
 
 #include <cmath>
 #include <exception>
@@ -312,6 +314,57 @@ void CalculatorCore::listFromMenu(const Commands::Command &command)
 }
 
 // --- The host ---
+
+bool CalculatorCore::captureText(const QString &selection)
+{
+    capturing_ = true; // the next key leaves the mode label's sign alone
+    if (selection.trimmed().isEmpty())
+        return false;
+    const QString translated = engine_.translate(selection);
+    if (translated.trimmed().isEmpty())
+        return false;
+    engine_.loadLibrary();
+    try {
+        const CalculatorEngine::Evaluation value = engine_.evaluate(translated, false);
+        if (value.kind == EvaluatorProtocol::ValueKind::Callable)
+            throw ScriptFailure(QStringLiteral("Type mismatch"));
+        // The value as its text reads back: 15 significant digits; no number, 0.
+        double number = 0;
+        if (value.kind == EvaluatorProtocol::ValueKind::Number
+            && !ValueConversion::readsAsNumber(ValueConversion::plainText(value.number), &number))
+            number = 0;
+        calInput_ = number;
+        setInput(engine_.format(calInput_));
+        engine_.restoreAnswer(calInput_);
+        history_.addRow(texts_.localized(137, u"解釋"), translated, Note);
+    } catch (const std::exception &) {
+        setInput(selection); // not a calculation: the text itself
+    }
+    window().updateInputFont();
+    noteEvaluatorRestart();
+    return true;
+}
+
+std::optional<QString> CalculatorCore::valueToPaste()
+{
+    try {
+        // The line as it stands, untranslated: as a rule it shows a result.
+        const CalculatorEngine::Evaluation value = engine_.evaluate(inputText_, false);
+        noteEvaluatorRestart();
+        if (value.kind != EvaluatorProtocol::ValueKind::Number)
+            return std::nullopt;
+        return ValueConversion::plainText(value.number);
+    } catch (const std::exception &) {
+        noteEvaluatorRestart();
+        return std::nullopt;
+    }
+}
+
+void CalculatorCore::showTransfer(bool in)
+{
+    setModeLabel((in ? u'>' : u'<') + lastmode());
+    play(in ? Sound::Input : Sound::Output);
+}
 
 void CalculatorCore::receiveHostInput(double value)
 {

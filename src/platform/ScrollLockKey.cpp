@@ -25,6 +25,12 @@ bool hasXTest(Display *dpy)
     return XTestQueryExtension(dpy, &event, &error, &major, &minor);
 }
 
+void setLight(Display *dpy, bool on)
+{
+    XkbSetNamedIndicator(dpy, XInternAtom(dpy, "Scroll Lock", False), True, on, False, nullptr);
+    XSync(dpy, False);
+}
+
 } // namespace
 
 namespace ScrollLockKey {
@@ -55,10 +61,16 @@ bool toggle()
     const KeyCode key = XKeysymToKeycode(dpy, XK_Scroll_Lock);
     if (key == 0)
         return false;
+    const bool before = isOn();
     XTestFakeKeyEvent(dpy, key, True, CurrentTime);
     XTestFakeKeyEvent(dpy, key, False, CurrentTime);
     XSync(dpy, False);
+    // Many keymaps bind Scroll Lock to no modifier, so the key lights nothing:
+    // the light is then switched itself.
+    if (isOn() == before)
+        setLight(dpy, !before);
     return true;
 }
+
 
 } // namespace ScrollLockKey

@@ -3,7 +3,7 @@
 # (openbox) and without: what Qt's offscreen platform cannot show — the X input
 # focus, the pointer sliding the calculator out, signals, two starts at once.
 #
-#   desktop_e2e.sh VLX-PROGRAM OUTPUT-FOLDER
+#   desktop_e2e.sh VLX-PROGRAM OUTPUT-FOLDER [TEXT-FIELD-PROGRAM]
 #
 # Each scenario runs VLX with its own XDG folders. A failed check saves a
 # screenshot in OUTPUT-FOLDER. Exit status 77 when the X tools are missing.
@@ -11,6 +11,7 @@ set -uo pipefail
 
 vlx=$1
 out=$2
+field_program=${3:-}
 for tool in Xvfb openbox xdotool xterm xclip xwd; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps installs it)"; exit 77; }
 done
@@ -336,6 +337,41 @@ save_as "$home/plot.png"
 check "Save writes the picture through the dialog" saved_picture "$home/plot.png"
 kill -TERM "$vlx_pid"; wait_for 10 gone "$vlx_pid"
 stop_x
+
+scenario="capture"
+echo "== text capture: a middle click with Scroll Lock on calculates another program's selection; a long press pastes"
+if [ -n "$field_program" ]; then
+  field_text() { cat "$work/field.txt" 2>/dev/null; }
+  field_has() { case "$(field_text)" in *"$1"*) return 0 ;; esac; echo "  the field holds \"$(field_text)\""; return 1; }
+  scroll_lock_on() { xset q 2>/dev/null | grep -q 'Scroll Lock: *on'; }
+  start_x openbox
+  new_home capture
+  start_vlx
+  check "the calculator slides out" slide_out_and_rest_on_input
+  enter 'x=3'
+  "$field_program" '2x+1' "$work/field.txt" >>"$work/vlx.log" 2>&1 &
+  pids+=($!)
+  wait_for 10 sh -c 'xdotool search --onlyvisible --name "^e2e-text-field$" >/dev/null 2>&1'
+  xdotool key Scroll_Lock
+  check "Scroll Lock is on" wait_for 2 scroll_lock_on
+  xdotool mousemove 250 120 click 2
+  sleep 1
+  xdotool key Scroll_Lock # so that reading the input line with the middle button is no capture
+  check "the selection is calculated" shows 7
+  check "reading the line with the middle button leaves it as it was" shows 7
+  xdotool key Scroll_Lock
+  check "Scroll Lock is on again" wait_for 2 scroll_lock_on
+  xdotool mousemove 130 120 mousedown 2
+  sleep 0.6
+  xdotool mouseup 2
+  sleep 0.8
+  check "a long press pastes the value into the field" field_has 7
+  xdotool key Scroll_Lock
+  kill -TERM "$vlx_pid"; wait_for 10 gone "$vlx_pid"
+  stop_x
+else
+  echo "SKIP: no text-field program given"
+fi
 
 scenario="table"
 echo "== the start-up table: opened from the main menu, an entry added and ticked, defined at the next start"

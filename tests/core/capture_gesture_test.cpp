@@ -1,0 +1,61 @@
+#include "core/CaptureGesture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace CaptureGesture;
+
+namespace {
+
+// One character a tick: 'M' the middle button down and '.' up with Scroll Lock
+// on; 'o' down and '_' up with it off. The actions likewise: '-' none,
+// 'C' capture, 'P' paste.
+std::string run(const std::string &ticks, State &state)
+{
+    std::string actions;
+    for (const char t : ticks) {
+        const Sample sample{t == 'M' || t == '.', t == 'M' || t == 'o'};
+        const Action action = tick(state, sample);
+        actions += action == Action::Capture ? 'C' : action == Action::Paste ? 'P' : '-';
+    }
+    return actions;
+}
+
+} // namespace
+
+TEST(CaptureGesture, TickSequences)
+{
+    const struct
+    {
+        const char *what;
+        const char *ticks;
+        const char *actions;
+    } cases[] = {
+        {"Scroll Lock off: nothing", "_ooo__o_", "--------"},
+        {"a one-tick press captures at its release", ".M..", "--C-"},
+        {"a press of two ticks too", ".MM.", "---C"},
+        {"held three ticks: one paste, no capture at release", ".MMM...", "---P---"},
+        {"held on: the count stops at 5, no second paste", "MMMMMMMMM.", "--P-------"},
+        {"two short clicks in a row", ".M.M.", "--C-C"},
+        {"a click within five ticks of a paste is part of it", ".MMM..M..", "---P-----"},
+        {"after five ticks up a new gesture begins", ".MMM.....M.", "---P------C"},
+        {"Scroll Lock off before the release: still captured", ".Mo_", "---C"},
+    };
+    for (const auto &c : cases) {
+        State state;
+        EXPECT_EQ(run(c.ticks, state), c.actions) << c.what;
+    }
+}
+
+TEST(CaptureGesture, TheCountersStopAtTheirCaps)
+{
+    State state;
+    run("MMMMMMM", state);
+    EXPECT_EQ(state.holdTicks, 5);
+    run("......", state);
+    EXPECT_EQ(state.releaseTicks, 8) << "past 5 it reads 8";
+    EXPECT_EQ(state.holdTicks, 0);
+    EXPECT_FALSE(state.copyArmed);
+    EXPECT_FALSE(state.pasteDone);
+}
