@@ -18,7 +18,6 @@ using RecordFile::Taken;
 
 constexpr RecordFile::FileKind Kind{u"history", u"history file", u"history file", u"row", u"rows"};
 
-constexpr int CellCount = 14;
 constexpr int LabelCell = 1;
 constexpr int ContentCell = 2;
 constexpr int CategoryCell = 3;
@@ -43,17 +42,11 @@ struct DecodedRecord
 DecodedRecord decodeRecord(QByteArrayView record)
 {
     RecordCursor cursor(record);
-    cursor.text({"the reserved text"}); // never used
+    const RecordFile::Cells cells = RecordFile::readCells(cursor);
     RecordFields fields;
-    for (int index = 0; index < CellCount; ++index) {
-        const QByteArrayView value = cursor.cell(index);
-        if (index == LabelCell)
-            fields.label = value;
-        else if (index == ContentCell)
-            fields.content = value;
-        else if (index == CategoryCell)
-            fields.category = value;
-    }
+    fields.label = cells[LabelCell];
+    fields.content = cells[ContentCell];
+    fields.category = cells[CategoryCell];
     fields.mode = cursor.text({"the angle mode"});
     fields.ans = cursor.text({"ans"});
     return {fields, cursor.fault()};
@@ -90,17 +83,7 @@ struct SharedTexts
 void writeRecord(std::span<char> record, const EncodedRow &row, const SharedTexts &shared)
 {
     RecordWriter writer(record);
-    writer.text({}); // reserved
-    for (int index = 0; index < CellCount; ++index) {
-        if (index == LabelCell)
-            writer.textCell(row.label);
-        else if (index == ContentCell)
-            writer.textCell(row.content);
-        else if (index == CategoryCell)
-            writer.textCell(row.category);
-        else
-            writer.emptyCell();
-    }
+    RecordFile::writeCells(writer, {{LabelCell, row.label}, {ContentCell, row.content}, {CategoryCell, row.category}});
     writer.text(shared.mode);
     writer.text(shared.ans);
 }

@@ -420,4 +420,25 @@ QString keepAside(const QString &path)
     return {};
 }
 
+Cells readCells(RecordCursor &cursor)
+{
+    cursor.text({"the reserved text"});
+    Cells cells;
+    for (int index = 0; index < CellCount; ++index)
+        cells[std::size_t(index)] = cursor.cell(index);
+    return cells;
+}
+
+void writeCells(RecordWriter &writer, std::initializer_list<TextCell> texts)
+{
+    writer.text({});
+    for (int index = 0; index < CellCount; ++index) {
+        const auto text = std::find_if(texts.begin(), texts.end(), [index](const TextCell &t) { return t.index == index; });
+        if (text != texts.end())
+            writer.textCell(text->bytes);
+        else
+            writer.emptyCell();
+    }
+}
+
 } // namespace RecordFile

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -94,6 +96,23 @@ private:
     const std::span<char> record_;
     std::size_t at_ = 0;
 };
+
+// Both files begin a record with a reserved text (written empty, never used)
+// and 14 tagged cells, of which a few hold text.
+constexpr int CellCount = 14;
+using Cells = std::array<QByteArrayView, CellCount>;
+
+// The reserved text and the cells, read in order; empty cells give no bytes.
+Cells readCells(RecordCursor &cursor);
+
+// An empty reserved text, then the cells: the texts given by cell index, the
+// other cells empty.
+struct TextCell
+{
+    int index;
+    QByteArrayView bytes;
+};
+void writeCells(RecordWriter &writer, std::initializer_list<TextCell> texts);
 
 // The encoding of `text`, or of its longest prefix that fits maxBytes; never more
 // than maxBytes, as a record's layout depends on it.

@@ -16,7 +16,6 @@ using RecordFile::Taken;
 constexpr RecordFile::FileKind Kind{u"start-up table", u"start-up table file", u"start-up table", u"entry",
                                     u"entries"};
 
-constexpr int CellCount = 14;
 constexpr int NumberCell = 1;
 constexpr int StatementCell = 2;
 
@@ -44,15 +43,10 @@ struct DecodedRecord
 DecodedRecord decodeRecord(QByteArrayView record)
 {
     RecordCursor cursor(record);
-    cursor.text({"the reserved text"}); // never used
+    const RecordFile::Cells cells = RecordFile::readCells(cursor);
     RecordFields fields;
-    for (int index = 0; index < CellCount; ++index) {
-        const QByteArrayView value = cursor.cell(index);
-        if (index == NumberCell)
-            fields.number = value;
-        else if (index == StatementCell)
-            fields.statement = value;
-    }
+    fields.number = cells[NumberCell];
+    fields.statement = cells[StatementCell];
     fields.active = cursor.number({"the active flag"}).value_or(Inactive) != Inactive;
     fields.left = cursor.real({"the left edge"}).value_or(0);
     fields.top = cursor.real({"the top edge"}).value_or(0);
@@ -110,15 +104,7 @@ QList<EncodedEntry> encodeEntries(const QList<SequenceEntry> &entries, const Cod
 void writeRecord(std::span<char> record, const EncodedEntry &entry, float left, float top)
 {
     RecordWriter writer(record);
-    writer.text({}); // reserved
-    for (int index = 0; index < CellCount; ++index) {
-        if (index == NumberCell)
-            writer.textCell(entry.number);
-        else if (index == StatementCell)
-            writer.textCell(entry.statement);
-        else
-            writer.emptyCell();
-    }
+    RecordFile::writeCells(writer, {{NumberCell, entry.number}, {StatementCell, entry.statement}});
     writer.number(entry.active ? Active : Inactive);
     writer.real(left);
     writer.real(top);

@@ -3,7 +3,7 @@
 #include "component/BackgroundForm.h"
 #include "component/CalculatorForm.h"
 #include "component/Dialogs.h"
-#include "common/ErrorReport.h"
+#include "RecordedReports.h"
 #include "RecordingSoundPlayer.h"
 #include "platform/Registry.h"
 #include "component/VLX_Class.h"
@@ -58,15 +58,6 @@ struct RecordingDialogs final : Dialogs
         texts.append({title, prompt, text, at});
         return answers.isEmpty() ? std::nullopt : answers.takeFirst();
     }
-};
-
-// Error reports made while it lives, instead of message boxes.
-struct RecordedReports
-{
-    QStringList texts;
-    ErrorReport::Presenter previous =
-        ErrorReport::setPresenter([this](const QString &, const QString &text) { texts << text; });
-    ~RecordedReports() { ErrorReport::setPresenter(previous); }
 };
 
 // A component with its settings store and history in temporary folders, a

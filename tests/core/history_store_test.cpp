@@ -4,6 +4,7 @@
 
 #include "ExactDoubles.h"
 #include "QtPrinting.h"
+#include "RecordedReports.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -27,15 +28,6 @@ struct StoredCalculator : Calculator
     {
         core.settings().data_path = dir.filePath(QStringLiteral("VorlinHistory.db"));
     }
-};
-
-// Collects error reports for the length of a test.
-struct CapturedReports
-{
-    QStringList texts;
-    ErrorReport::Presenter previous =
-        ErrorReport::setPresenter([this](const QString &, const QString &text) { texts << text; });
-    ~CapturedReports() { ErrorReport::setPresenter(previous); }
 };
 
 } // namespace
@@ -105,7 +97,7 @@ TEST(HistoryStore, ADamagedFileKeepsItsRowsAndIsKeptAside)
     file.write("\x63\x00", 2);
     file.close();
 
-    const CapturedReports reports;
+    const RecordedReports reports;
     calc.core.data_load();
     EXPECT_EQ(calc.rows(), QStringList{QStringLiteral("expression||1+1")}) << "no start stamp after a failure";
     ASSERT_EQ(reports.texts.size(), 1);
@@ -169,7 +161,7 @@ TEST(HistoryStore, StoredAnsIsReadAsANumberOnly)
         const QTemporaryDir dir;
         StoredCalculator calc(dir);
         storeFile(calc.core.settings().data_path, QStringLiteral("R"), QString::fromLatin1(c.ans));
-        const CapturedReports reports;
+        const RecordedReports reports;
         calc.core.data_load();
         EXPECT_EQ(calc.number("ans"), c.expected);
         EXPECT_TRUE(reports.texts.isEmpty()) << reports.texts.join(u'\n');
@@ -202,7 +194,7 @@ TEST(HistoryStore, StoredAnsThatIsNoNumberIsIgnoredAndReported)
         storeFile(calc.core.settings().data_path, QStringLiteral("G"), QString::fromLatin1(ans));
         calc.enter(QStringLiteral("7"));
         calc.core.history().clear();
-        const CapturedReports reports;
+        const RecordedReports reports;
         calc.core.data_load();
 
         EXPECT_EQ(calc.number("Math.pow(2,3)"), 8) << "the stored text ran as code";
@@ -241,7 +233,7 @@ TEST(HistoryStore, StoredAngleModeOtherThanDRGReadsAsDegrees)
         const QTemporaryDir dir;
         StoredCalculator calc(dir);
         storeFile(calc.core.settings().data_path, QString::fromLatin1(c.mode), QString::fromLatin1(c.ans));
-        const CapturedReports reports;
+        const RecordedReports reports;
         calc.core.data_load();
         EXPECT_EQ(calc.core.settings().degree_mode, QString::fromLatin1(c.expected));
         EXPECT_EQ(reports.texts.size(), c.reports) << reports.texts.join(u'\n');
@@ -286,7 +278,7 @@ TEST(HistoryStore, AnsThatIsNoNumberIsNotSaved)
         ASSERT_TRUE(calc.core.data_save());
     }
     StoredCalculator calc(dir);
-    const CapturedReports reports;
+    const RecordedReports reports;
     calc.core.data_load();
     EXPECT_TRUE(reports.texts.isEmpty()) << "the calculator never writes what it then calls damage: "
                                          << reports.texts.join(u'\n');
@@ -347,7 +339,7 @@ TEST(HistoryStore, AFileInAnotherCodePageIsKeptAsideNotDestroyed)
                                  CodePage(c.writtenIn));
         const QByteArray original = fileBytes(calc.core.settings().data_path);
 
-        const CapturedReports reports;
+        const RecordedReports reports;
         calc.core.data_load();
         EXPECT_EQ(calc.rows(), QStringList{QStringLiteral("expression||1+1")}) << "the rows that decode";
         ASSERT_EQ(reports.texts.size(), 1);
@@ -550,7 +542,7 @@ TEST(HistoryStore, AFailedSaveIsReportedOnceAndTriedAgainAtTheNextChange)
     StoredCalculator calc(dir);
     const QString path = calc.core.settings().data_path;
     calc.core.data_load();
-    const CapturedReports reports;
+    const RecordedReports reports;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("VorlinHistory.db"))); // in the file's way
 
     calc.enter(QStringLiteral("1+1"));

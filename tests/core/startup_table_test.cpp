@@ -3,6 +3,7 @@
 #include "history/SequenceFile.h"
 
 #include "QtPrinting.h"
+#include "RecordedReports.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,14 +25,6 @@ struct TableCalculator : Calculator
         SequenceFile::write(path, entries, left, top, utf8);
     }
     QList<SequenceEntry> stored() const { return SequenceFile::read(path, utf8).entries; }
-};
-
-struct CapturedReports
-{
-    QStringList texts;
-    ErrorReport::Presenter previous =
-        ErrorReport::setPresenter([this](const QString &, const QString &text) { texts << text; });
-    ~CapturedReports() { ErrorReport::setPresenter(previous); }
 };
 
 } // namespace
@@ -67,7 +60,7 @@ TEST(StartupTable, TheRunDefinesActiveEntriesAndReportsEach)
 TEST(StartupTable, AMissingFileRunsNothing)
 {
     TableCalculator calc;
-    CapturedReports reports;
+    RecordedReports reports;
     calc.core.ist_sequence_load();
     EXPECT_TRUE(calc.rows().isEmpty());
     EXPECT_TRUE(reports.texts.isEmpty());
@@ -82,7 +75,7 @@ TEST(StartupTable, ADamagedFileRunsItsGoodPartAndIsReportedOnce)
                1200, 900);
     QFile file(calc.path);
     ASSERT_TRUE(file.resize(SequenceFile::RecordSize + 20)); // cut inside the second record
-    CapturedReports reports;
+    RecordedReports reports;
     calc.core.ist_sequence_load();
     ASSERT_EQ(reports.texts.size(), 1);
     EXPECT_TRUE(reports.texts[0].contains(QStringLiteral("ist_sequence_load"))) << reports.texts[0].toStdString();
