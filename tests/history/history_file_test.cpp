@@ -1,6 +1,8 @@
 #include "common/CodePage.h"
 #include "history/HistoryRecordFile.h"
 
+#include "RecordFileTest.h"
+
 #include "QtPrinting.h"
 
 #include <QCoreApplication>
@@ -109,28 +111,14 @@ const Encoding encodings[] = {
     {"UTF-8", QByteArray::fromHex("e7b3bbe7b5b1")},
 };
 
-class HistoryFile : public ::testing::Test
+class HistoryFile : public RecordFileTest
 {
 protected:
-    QString path() const { return folder.filePath(QStringLiteral("VorlinHistory.db")); }
-
-    void store(const QByteArray &bytes) const
+    HistoryFile()
+        : RecordFileTest("VorlinHistory.db")
     {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(bytes), bytes.size());
     }
-
-    QByteArray stored() const
-    {
-        QFile file(path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     HistoryFileContents load() const { return HistoryRecordFile::read(path(), utf8); }
-
-    const QTemporaryDir folder;
-    const CodePage utf8{"UTF-8"};
 };
 
 // ---- Reading ----

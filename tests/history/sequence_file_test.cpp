@@ -1,6 +1,8 @@
 #include "common/CodePage.h"
 #include "history/SequenceFile.h"
 
+#include "RecordFileTest.h"
+
 #include "QtPrinting.h"
 
 #include <QDir>
@@ -89,28 +91,14 @@ std::string hex(const QByteArray &bytes)
     return bytes.toHex(' ').toStdString();
 }
 
-class SequenceFileTest : public ::testing::Test
+class SequenceFileTest : public RecordFileTest
 {
 protected:
-    QString path() const { return folder.filePath(QStringLiteral("VorlinSequence.db")); }
-
-    void store(const QByteArray &bytes) const
+    SequenceFileTest()
+        : RecordFileTest("VorlinSequence.db")
     {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(bytes), bytes.size());
     }
-
-    QByteArray stored() const
-    {
-        QFile file(path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     SequenceFileContents load() const { return SequenceFile::read(path(), utf8); }
-
-    const QTemporaryDir folder;
-    const CodePage utf8{"UTF-8"};
 };
 
 // ---- The layout ----
