@@ -4,6 +4,7 @@
 #include "common/ErrorReport.h"
 #include "common/ErrorReportBox.h"
 #include "common/LanguageChoice.h"
+#include "host/PlatformChoice.h"
 #include "host/QtTranslations.h"
 #include "host/QuitSignals.h"
 #include "platform/Registry.h"
@@ -21,6 +22,19 @@
 
 int main(int argc, char *argv[])
 {
+    // X11, also under Wayland (XWayland), unless a platform was asked for.
+    const PlatformChoice::Environment environment = PlatformChoice::current();
+    const PlatformChoice::Choice platform = PlatformChoice::choose(environment);
+    if (platform == PlatformChoice::Choice::NoDisplay) {
+        if (!environment.waylandDisplay) {
+            std::fprintf(stderr, "VLX: %s\n", qPrintable(PlatformChoice::noDisplayMessage()));
+            return 1;
+        }
+        QApplication app(argc, argv); // the Wayland session's own, for the message alone
+        QMessageBox::warning(nullptr, QStringLiteral("VLX"), PlatformChoice::noDisplayMessage());
+        return 1;
+    }
+    PlatformChoice::apply(platform);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QStringLiteral("VLX"));

@@ -2,6 +2,7 @@
 #include "host/Docking.h"
 #include "common/ErrorReport.h"
 #include "host/HostSetup.h"
+#include "host/PlatformChoice.h"
 #include "host/QtTranslations.h"
 #include "host/QuitSignals.h"
 #include "platform/Registry.h"
@@ -510,6 +511,27 @@ TEST(HostStartup, AQuitWaitsForAnOpenMenuToClose)
     EXPECT_TRUE(menuClosed) << "the quit closes the menu";
     EXPECT_FALSE(unloadedUnderTheMenu) << "the calculator unloads only after the menu's loop";
     EXPECT_TRUE(component.calls.contains(QStringLiteral("DeactivateVLX()")));
+}
+
+TEST(PlatformChoice, X11UnlessAskedOtherwiseAndAMessageWithoutIt)
+{
+    using PlatformChoice::Choice;
+    const struct
+    {
+        const char *what;
+        PlatformChoice::Environment environment;
+        Choice choice;
+    } cases[] = {
+        {"an X display (also XWayland)", {"", true, true}, Choice::UseX11},
+        {"X11 alone", {"", true, false}, Choice::UseX11},
+        {"a platform asked for is kept", {"wayland", true, true}, Choice::Keep},
+        {"offscreen is kept", {"offscreen", false, false}, Choice::Keep},
+        {"Wayland without XWayland", {"", false, true}, Choice::NoDisplay},
+        {"no display at all", {"", false, false}, Choice::NoDisplay},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PlatformChoice::choose(c.environment), c.choice) << c.what;
+    EXPECT_TRUE(PlatformChoice::noDisplayMessage().contains(QStringLiteral("XWayland")));
 }
 
 TEST(Settings, APolledStoreParsesOnlyWhenTheFileChanged)
