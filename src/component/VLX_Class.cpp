@@ -632,5 +632,32 @@ void VLX_Class::setDigits(qint16 value) { core_.setDigits(value); }
 bool VLX_Class::getEngineeringSymbolAnalysis() const { return core_.engineeringSymbols(); }
 void VLX_Class::setEngineeringSymbolAnalysis(bool value) { core_.setEngineeringSymbols(value); }
 bool VLX_Class::getState() const { return state_; }
+double VLX_Class::getLastResult() const { return core_.lastResultValue(); }
+
+QVariantMap VLX_Class::EvaluateLine(const QString &line)
+{
+    QVariantMap reply;
+    guarded("EvaluateLine", [this, &line, &reply] {
+        if (!active() || !form_)
+            return;
+        QString failure;
+        const QMetaObject::Connection watch =
+            connect(&core_, &CalculatorCore::warned, this, [&failure](const QString &text) { failure = text; });
+        core_.setInput(line);
+        core_.enter();
+        disconnect(watch);
+        reply.insert(QStringLiteral("text"), core_.inputText());
+        reply.insert(QStringLiteral("failure"), failure);
+    });
+    return reply;
+}
+
+void VLX_Class::EnterInput(bool shift)
+{
+    guarded("EnterInput", [this, shift] {
+        if (active() && form_)
+            core_.enter(shift ? Qt::ShiftModifier : Qt::NoModifier);
+    });
+}
 QString VLX_Class::getDatabasePassWord() const { return settings_.rpw; }
 void VLX_Class::setDatabasePassWord(const QString &value) { settings_.rpw = value; }

@@ -5,6 +5,7 @@
 #include "common/LanguageChoice.h"
 
 #include <QObject>
+#include <QVariantMap>
 #include <QPointer>
 #include <QString>
 
@@ -94,6 +95,7 @@ class VLX_Class : public QObject
     Q_PROPERTY(qint16 Digits READ getDigits WRITE setDigits)
     Q_PROPERTY(bool EngineeringSymbolAnalysis READ getEngineeringSymbolAnalysis WRITE setEngineeringSymbolAnalysis)
     Q_PROPERTY(bool State READ getState)
+    Q_PROPERTY(double LastResult READ getLastResult)
     Q_PROPERTY(QString DatabasePassWord READ getDatabasePassWord WRITE setDatabasePassWord)
 
 public:
@@ -113,6 +115,12 @@ public:
     Q_INVOKABLE void SetFocus();
     Q_INVOKABLE void ResetMemory();
     Q_INVOKABLE void Reset_ori();
+    // For programs that drive the calculator: `line` typed into the input line
+    // and Enter pressed. Gives "text", what the input line then shows, and
+    // "failure", the warning of a line that failed (empty otherwise).
+    Q_INVOKABLE QVariantMap EvaluateLine(const QString &line);
+    // Enter pressed on what the input line shows; with Shift it plots.
+    Q_INVOKABLE void EnterInput(bool shift);
 
     QString getLinkAccess() const;
     void setLinkAccess(const QString &value);
@@ -251,6 +259,7 @@ public:
     bool getEngineeringSymbolAnalysis() const;
     void setEngineeringSymbolAnalysis(bool value);
     bool getState() const;
+    double getLastResult() const;
     QString getDatabasePassWord() const;
     void setDatabasePassWord(const QString &value);
 

@@ -4,6 +4,8 @@
 #include "common/ErrorReport.h"
 #include "common/ErrorReportBox.h"
 #include "common/LanguageChoice.h"
+#include "host/CalculatorBus.h"
+#include "host/HostCommand.h"
 #include "host/PlatformChoice.h"
 #include "host/QtTranslations.h"
 #include "host/QuitSignals.h"
@@ -22,6 +24,30 @@
 
 int main(int argc, char *argv[])
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const HostCommand command = HostCommand::parse(arguments);
+    switch (command.kind) {
+    case HostCommand::Kind::Bad:
+        std::fprintf(stderr, "VLX: %s\n", qPrintable(command.error));
+        return 2;
+    case HostCommand::Kind::Help:
+        std::printf("%s", qPrintable(hostHelpText()));
+        return 0;
+    case HostCommand::Kind::Version:
+        std::printf("VLX %d.%d.%d\n", VLX_VERSION_MAJOR, VLX_VERSION_MINOR, VLX_VERSION_PATCH);
+        return 0;
+    case HostCommand::Kind::Input:
+    case HostCommand::Kind::Evaluate: {
+        // A client of the running calculator: no window of its own.
+        QCoreApplication client(argc, argv);
+        return runOnRunningCalculator(command);
+    }
+    case HostCommand::Kind::Run:
+        break;
+    }
+
     // X11, also under Wayland (XWayland), unless a platform was asked for.
     const PlatformChoice::Environment environment = PlatformChoice::current();
     const PlatformChoice::Choice platform = PlatformChoice::choose(environment);
@@ -92,6 +118,11 @@ int main(int argc, char *argv[])
 
     if (!settings.startUp(language.language, folder + QStringLiteral("/VorlinMainResource.db")))
         return 0;
+    // Other programs drive the calculator over the session bus.
+    CalculatorBus bus(*settings.component());
+    QString busFailure;
+    if (!bus.publish(QDBusConnection::sessionBus(), &busFailure))
+        std::fprintf(stderr, "VLX: other programs cannot reach the calculator over D-Bus: %s.\n", qPrintable(busFailure));
     QObject::connect(&instance, &SingleInstance::showRequested, &settings, [&settings] {
         settings.trayclick(QStringLiteral("L"));
     });
