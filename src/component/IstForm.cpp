@@ -118,7 +118,11 @@ IstForm::IstForm(StartupTable &table, const CalculatorSettings &settings, Calcul
     windowTimer_.start();
 }
 
-IstForm::~IstForm() = default;
+IstForm::~IstForm()
+{
+    // The list goes before this window's base: it must not report to a filter half gone.
+    list_.viewport()->removeEventFilter(this);
+}
 
 template<typename Step>
 void IstForm::guarded(const char *procedure, Step step)

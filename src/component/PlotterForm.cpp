@@ -173,7 +173,12 @@ PlotterForm::PlotterForm(CalculatorCore &core, CalculatorWindow &calculator, Dia
     windowTimer_.start();
 }
 
-PlotterForm::~PlotterForm() = default;
+PlotterForm::~PlotterForm()
+{
+    // The boxes go before this window's base: they must not report to a filter half gone.
+    for (QLineEdit *box : {&text1_, &textL_, &textR_})
+        box->removeEventFilter(this);
+}
 
 void PlotterForm::place(QWidget &widget, double left, double top, double width, double height)
 {
