@@ -458,9 +458,10 @@ void VLXmain::quitNow()
         // A menu or dialog of the calculator runs an event loop of its own, with
         // the window that owns it below on the stack: unloading that window now
         // would pull it from under the loop. It is closed (as if cancelled), and
-        // the quit goes on once its loop has ended, within about three seconds.
+        // the quit goes on once its loop has ended, within about three seconds;
+        // during the start, once the program's main loop runs.
         constexpr int deferralsAtMost = 300;
-        if (QThread::currentThread()->loopLevel() > 1 && quitDeferrals_ < deferralsAtMost) {
+        if ((holdingQuits_ || QThread::currentThread()->loopLevel() > 1) && quitDeferrals_ < deferralsAtMost) {
             ++quitDeferrals_;
             if (QWidget *popup = QApplication::activePopupWidget())
                 popup->close();

@@ -52,6 +52,10 @@ public:
     // Ends the program as "quit" does (the calculator unloads and writes its
     // history), for a signal or the end of the session.
     void quitNow();
+    // Until the program's main loop runs, a quit waits for it: the start-up's
+    // own dialogs (the first-start about box) are closed meanwhile.
+    void holdQuitsUntilRunning() { holdingQuits_ = true; }
+    void mainLoopRunning() { holdingQuits_ = false; }
     // Stores what the next start needs (the position), for the session
     // manager's save request; the calculator keeps its history file up to date itself.
     void keepState();
@@ -99,5 +103,6 @@ private:
     bool closingByProgram_ = false;
     // Quits put off while a menu or dialog ran its own event loop.
     int quitDeferrals_ = 0;
+    bool holdingQuits_ = false;
     bool applyingSettings_ = false;
 };

@@ -18,6 +18,7 @@
 #include <QSessionManager>
 #include <QMessageBox>
 #include <QPluginLoader>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -116,6 +117,12 @@ int main(int argc, char *argv[])
     if (basRegistry::equalsNumber(basRegistry::ReadValue(QStringLiteral("brindlework"), QStringLiteral("VLXi_minimized")), 1))
         basRegistry::WriteValue(QStringLiteral("brindlework"), QStringLiteral("VLXi_minimized"), 0);
 
+    // A logout, kill or Ctrl+C ends VLX as "quit" does: history and position kept.
+    // Listening from before the start, whose first-start about box waits for the
+    // user: a quit then closes the box and ends VLX once it runs.
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &settings, [&settings] { settings.quitNow(); });
+    settings.holdQuitsUntilRunning();
     if (!settings.startUp(language.language, folder + QStringLiteral("/VorlinMainResource.db")))
         return 0;
     // Other programs drive the calculator over the session bus.
@@ -126,10 +133,9 @@ int main(int argc, char *argv[])
     QObject::connect(&instance, &SingleInstance::showRequested, &settings, [&settings] {
         settings.trayclick(QStringLiteral("L"));
     });
-    // A logout, kill or Ctrl+C ends VLX as "quit" does: history and position kept.
-    QuitSignals quitSignals;
-    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &settings, [&settings] { settings.quitNow(); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &settings,
                      [&settings](QSessionManager &) { settings.keepState(); });
+    // Posted now, so that the main loop is the first to deliver it.
+    QTimer::singleShot(0, &settings, [&settings] { settings.mainLoopRunning(); });
     return app.exec();
 }

@@ -513,6 +513,21 @@ TEST(HostStartup, AQuitWaitsForAnOpenMenuToClose)
     EXPECT_TRUE(component.calls.contains(QStringLiteral("DeactivateVLX()")));
 }
 
+TEST(HostStartup, AQuitDuringTheStartWaitsForTheMainLoop)
+{
+    const HostFixture host;
+    SettingsWithDouble host2;
+    ASSERT_TRUE(host2.startWithTable());
+    ComponentDouble &component = *host2.component;
+    // As main() does around the start, whose first-start about box waits for the user.
+    host2.settings.holdQuitsUntilRunning();
+    host2.settings.quitNow();
+    QTest::qWait(100);
+    EXPECT_FALSE(component.calls.contains(QStringLiteral("DeactivateVLX()"))) << "not during the start";
+    host2.settings.mainLoopRunning();
+    QTRY_VERIFY_WITH_TIMEOUT(component.calls.contains(QStringLiteral("DeactivateVLX()")), 3000);
+}
+
 TEST(PlatformChoice, X11UnlessAskedOtherwiseAndAMessageWithoutIt)
 {
     using PlatformChoice::Choice;
