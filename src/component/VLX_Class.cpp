@@ -632,7 +632,7 @@ void VLX_Class::setDigits(qint16 value) { core_.setDigits(value); }
 bool VLX_Class::getEngineeringSymbolAnalysis() const { return core_.engineeringSymbols(); }
 void VLX_Class::setEngineeringSymbolAnalysis(bool value) { core_.setEngineeringSymbols(value); }
 bool VLX_Class::getState() const { return state_; }
-double VLX_Class::getLastResult() const { return core_.lastResultValue(); }
+double VLX_Class::LastResult() const { return core_.lastResultValue(); }
 
 QVariantMap VLX_Class::EvaluateLine(const QString &line)
 {

@@ -95,7 +95,6 @@ class VLX_Class : public QObject
     Q_PROPERTY(qint16 Digits READ getDigits WRITE setDigits)
     Q_PROPERTY(bool EngineeringSymbolAnalysis READ getEngineeringSymbolAnalysis WRITE setEngineeringSymbolAnalysis)
     Q_PROPERTY(bool State READ getState)
-    Q_PROPERTY(double LastResult READ getLastResult)
     Q_PROPERTY(QString DatabasePassWord READ getDatabasePassWord WRITE setDatabasePassWord)
 
 public:
@@ -121,6 +120,8 @@ public:
     Q_INVOKABLE QVariantMap EvaluateLine(const QString &line);
     // Enter pressed on what the input line shows; with Shift it plots.
     Q_INVOKABLE void EnterInput(bool shift);
+    // The last result, for programs that drive the calculator.
+    Q_INVOKABLE double LastResult() const;
 
     QString getLinkAccess() const;
     void setLinkAccess(const QString &value);
@@ -259,7 +260,6 @@ public:
     bool getEngineeringSymbolAnalysis() const;
     void setEngineeringSymbolAnalysis(bool value);
     bool getState() const;
-    double getLastResult() const;
     QString getDatabasePassWord() const;
     void setDatabasePassWord(const QString &value);
 

@@ -30,7 +30,9 @@ bool CalculatorBus::publish(QDBusConnection bus, QString *failure)
 
 double CalculatorBus::lastResult() const
 {
-    return component_.property("LastResult").toDouble();
+    double value = 0;
+    QMetaObject::invokeMethod(&component_, "LastResult", Q_RETURN_ARG(double, value));
+    return value;
 }
 
 bool CalculatorBus::refusedWhileInactive()

@@ -20,7 +20,6 @@ class CalculatorDouble final : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool State MEMBER active)
-    Q_PROPERTY(double LastResult MEMBER lastResult)
     Q_PROPERTY(double DataInput MEMBER dataInput)
     Q_PROPERTY(bool AutoOutputAfterInput MEMBER autoOutput)
     Q_PROPERTY(bool Visible MEMBER visible)
@@ -42,6 +41,7 @@ public:
     }
     Q_INVOKABLE void EnterInput(bool shift) { calls << (shift ? QStringLiteral("Shift+Enter") : QStringLiteral("Enter")); }
     Q_INVOKABLE void SharpOutNow() { calls << QStringLiteral("SharpOutNow"); }
+    Q_INVOKABLE double LastResult() const { return lastResult; }
 };
 
 struct Bus : ::testing::Test
