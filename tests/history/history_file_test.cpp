@@ -33,46 +33,8 @@ static void PrintTo(const HistoryRow &row, std::ostream *out)
 namespace {
 
 constexpr qsizetype recordSize = 236;
+using RecordBuilder = RecordBuilderOf<recordSize>;
 
-// Record bytes put together field by field from the file format, independently of
-// the code under test. Counts and tags are 16-bit little-endian.
-class RecordBuilder
-{
-public:
-    RecordBuilder &number(quint16 value)
-    {
-        bytes_.append(char(value & 0xff)).append(char(value >> 8));
-        return *this;
-    }
-    RecordBuilder &raw(QByteArrayView bytes)
-    {
-        bytes_.append(bytes);
-        return *this;
-    }
-    RecordBuilder &text(QByteArrayView bytes) { return number(quint16(bytes.size())).raw(bytes); }
-    RecordBuilder &emptyCell() { return number(0); }
-    RecordBuilder &textCell(QByteArrayView bytes) { return number(8).text(bytes); }
-    RecordBuilder &emptyCells(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            emptyCell();
-        return *this;
-    }
-
-    // The fields without padding.
-    const QByteArray &fields() const { return bytes_; }
-
-    // A whole record, padded with `fill`.
-    QByteArray record(char fill = '\0') const
-    {
-        QByteArray whole = bytes_;
-        whole.resize(recordSize, fill);
-        return whole;
-    }
-
-private:
-    QByteArray bytes_;
-};
 
 // The fields of a usual row record: reserved text empty, cells 1 to 3 as text, the rest empty.
 RecordBuilder rowFields(QByteArrayView label, QByteArrayView content, QByteArrayView category,

@@ -26,47 +26,8 @@ static void PrintTo(const SequenceEntry &entry, std::ostream *out)
 namespace {
 
 constexpr qsizetype recordSize = 238;
+using RecordBuilder = RecordBuilderOf<recordSize>;
 
-// Record bytes put together field by field from the file format, independently of
-// the code under test. Counts, tags and the flag are 16-bit little-endian.
-class RecordBuilder
-{
-public:
-    RecordBuilder &number(quint16 value)
-    {
-        bytes_.append(char(value & 0xff)).append(char(value >> 8));
-        return *this;
-    }
-    RecordBuilder &raw(QByteArrayView bytes)
-    {
-        bytes_.append(bytes);
-        return *this;
-    }
-    RecordBuilder &hex(const char *bytes) { return raw(QByteArray::fromHex(bytes)); }
-    RecordBuilder &text(QByteArrayView bytes) { return number(quint16(bytes.size())).raw(bytes); }
-    RecordBuilder &emptyCell() { return number(0); }
-    RecordBuilder &textCell(QByteArrayView bytes) { return number(8).text(bytes); }
-    RecordBuilder &emptyCells(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            emptyCell();
-        return *this;
-    }
-
-    // The fields without padding.
-    const QByteArray &fields() const { return bytes_; }
-
-    // A whole record, padded with `fill`.
-    QByteArray record(char fill = '\0') const
-    {
-        QByteArray whole = bytes_;
-        whole.resize(recordSize, fill);
-        return whole;
-    }
-
-private:
-    QByteArray bytes_;
-};
 
 // Left 1440 and top 720.5 twips as little-endian IEEE floats.
 constexpr const char *place = "0000b444" "00203444";
