@@ -3,6 +3,7 @@
 #include "cli/PlotCommand.h"
 #include "common/InterfaceTexts.h"
 #include "common/LanguageChoice.h"
+#include "common/Version.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -143,7 +144,7 @@ int main(int argc, char *argv[])
         return EXIT_SUCCESS;
     }
     if (options->showVersion) {
-        std::cout << "vlx-calc " << VLX_VERSION_MAJOR << '.' << VLX_VERSION_MINOR << '\n';
+        std::cout << "vlx-calc " << Version::Major << '.' << Version::Minor << '\n';
         return EXIT_SUCCESS;
     }
     if (options->plot)

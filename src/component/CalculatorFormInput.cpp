@@ -3,6 +3,7 @@
 // popup menu.
 #include "component/CalculatorForm.h"
 
+#include "common/Version.h"
 #include "component/BackgroundForm.h"
 #include "component/ClipboardCopy.h"
 #include "component/Dialogs.h"
@@ -322,7 +323,7 @@ void CalculatorForm::showPopup(QChar marker, QPoint globalPixels)
     else if (marker == u'C')
         set = buildSetC(core_.history(), texts);
     else
-        set = buildSetF(texts, MainSetInfo{core_.softwareTitle(), QString::number(VLX_VERSION_PATCH),
+        set = buildSetF(texts, MainSetInfo{core_.softwareTitle(), QString::number(Version::Patch),
                                            ori_.getMainControlForm() != nullptr});
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("popmain"));

@@ -1,6 +1,7 @@
 #include "component/VLX_Class.h"
 #include "component/WindowStacking.h"
 
+#include "common/Version.h"
 #include "component/BackgroundForm.h"
 #include "component/CalculatorForm.h"
 #include "component/IstForm.h"
@@ -562,7 +563,7 @@ void VLX_Class::setSoundEffects(bool value) { settings_.ifsound = value; }
 
 QString VLX_Class::getSoftwareVersion() const
 {
-    return QStringLiteral("%1.%2.%3").arg(VLX_VERSION_MAJOR).arg(VLX_VERSION_MINOR).arg(VLX_VERSION_PATCH);
+    return QString::fromLatin1(Version::Text);
 }
 QString VLX_Class::getSoftwareTitle() const { return core_.softwareTitle(); }
 void VLX_Class::setSoftwareTitle(const QString &value)

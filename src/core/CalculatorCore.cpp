@@ -1,6 +1,7 @@
 // The calculator's keys: typing, Enter with its evaluation, history recall.
 #include "core/CalculatorCore.h"
 
+#include "common/Version.h"
 #include "common/ErrorReport.h"
 #include "engine/EngineeringSymbols.h"
 #include "engine/ScriptFailure.h"
@@ -38,7 +39,7 @@ CalculatorCore::CalculatorCore(InterfaceTexts texts, QObject *parent, EvaluatorL
     , startupTable_(history_, engine_, texts_, settings_, codePage_)
     , commands_(history_, actions_, engine_, texts_, relay_, settings_)
 {
-    setSoftwareTitle(QStringLiteral("Vorlinex %1.%2").arg(VLX_VERSION_MAJOR).arg(VLX_VERSION_MINOR));
+    setSoftwareTitle(QString::fromLatin1(Version::Title));
     engine_.setCommandDescriptions(
         [this](int index, const QString &traditional) { return texts_.localized(index, traditional); });
     engine_.preloadLibrary();

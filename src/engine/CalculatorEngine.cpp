@@ -1,11 +1,12 @@
 #include "engine/CalculatorEngine.h"
 
+#include "common/Version.h"
 #include "engine/InputTranslation.h"
 #include "engine/ScriptFailure.h"
 
 CalculatorEngine::CalculatorEngine(EvaluatorClient::Launch launch)
     : evaluator_(std::move(launch))
-    , softwareTitle_(QStringLiteral("Vorlinex %1.%2").arg(VLX_VERSION_MAJOR).arg(VLX_VERSION_MINOR))
+    , softwareTitle_(QString::fromLatin1(Version::Title))
 {
 }
 

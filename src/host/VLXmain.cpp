@@ -2,6 +2,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/TimeFormat.h"
+#include "common/Version.h"
 #include "host/HostSetup.h"
 #include "host/ProgramIcon.h"
 #include "platform/Colors.h"
@@ -312,7 +313,7 @@ void VLXmain::MinimizeMain()
         trayIconId_ = trayCounter_;
         if (QSystemTrayIcon::isSystemTrayAvailable()) {
             tray_ = std::make_unique<QSystemTrayIcon>(ProgramIcon::icon());
-            tray_->setToolTip(QStringLiteral("Vorlinex %1.%2.%3").arg(VLX_VERSION_MAJOR).arg(VLX_VERSION_MINOR).arg(VLX_VERSION_PATCH));
+            tray_->setToolTip(QStringLiteral("Vorlinex ") + QLatin1String(Version::Text));
             connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::DoubleClick)
                     trayclick(QStringLiteral("L2"));

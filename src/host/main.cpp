@@ -1,6 +1,7 @@
 // VLX: the calculator docked at the screen edge, with its settings window, tray
 // icon, alarm clock and half-hour chime.
 #include "component/ComponentFactory.h"
+#include "common/Version.h"
 #include "common/ErrorReport.h"
 #include "common/ErrorReportBox.h"
 #include "common/LanguageChoice.h"
@@ -37,7 +38,7 @@ int main(int argc, char *argv[])
         std::printf("%s", qPrintable(hostHelpText()));
         return 0;
     case HostCommand::Kind::Version:
-        std::printf("VLX %d.%d.%d\n", VLX_VERSION_MAJOR, VLX_VERSION_MINOR, VLX_VERSION_PATCH);
+        std::printf("VLX %s\n", Version::Text);
         return 0;
     case HostCommand::Kind::Input:
     case HostCommand::Kind::Evaluate: {

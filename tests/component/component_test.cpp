@@ -1,5 +1,6 @@
 #include "ComponentFixture.h"
 
+#include "common/Version.h"
 #include "common/ErrorReport.h"
 #include "QtPrinting.h"
 
@@ -329,7 +330,7 @@ TEST(VLX_Class, TheCalculatorIntroducesItselfUntilTheFirstKey)
 {
     Component c;
     c.activateVisible();
-    EXPECT_EQ(c.form().Text1().text(), QStringLiteral("Vorlinex %1.%2").arg(VLX_VERSION_MAJOR).arg(VLX_VERSION_MINOR));
+    EXPECT_EQ(c.form().Text1().text(), QStringLiteral("Vorlinex %1.%2").arg(Version::Major).arg(Version::Minor));
     EXPECT_EQ(c.form().Label1().text(), QStringLiteral("VX"));
     // The title is not typed: the first key starts a fresh line.
     c.vlx.core().keyDown(Qt::Key_7);
