@@ -23,3 +23,20 @@ TEST(ErrorReport, NamesThePlaceAndTheFailureAndGoesToThePresenter)
     EXPECT_NO_THROW(ErrorReport::report(u"frm_cal:Form_Load", u"x")) << "a failing presenter falls back";
     ErrorReport::setPresenter(previous);
 }
+
+TEST(ErrorReport, GuardedWorkReportsWhatItThrowsAndGoesOn)
+{
+    QStringList shown;
+    const ErrorReport::Presenter previous =
+        ErrorReport::setPresenter([&](const QString &, const QString &text) { shown << text; });
+
+    int ran = 0;
+    EXPECT_TRUE(ErrorReport::guarded(u"frm_plt:plt_ZoomFit_Click", [&] { ++ran; }));
+    EXPECT_FALSE(ErrorReport::guarded(u"frm_plt:plt_ZoomFit_Click", [] { throw std::runtime_error("disk full"); }));
+    EXPECT_EQ(ErrorReport::guardedOr(u"VLX_Class:getLeft", 7, [] { return 3; }), 3);
+    EXPECT_EQ(ErrorReport::guardedOr(u"VLX_Class:getLeft", 7, []() -> int { throw std::runtime_error("gone"); }), 7);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(shown, QStringList({ErrorReport::reportText(u"frm_plt:plt_ZoomFit_Click", u"disk full"),
+                                  ErrorReport::reportText(u"VLX_Class:getLeft", u"gone")}));
+    ErrorReport::setPresenter(previous);
+}
