@@ -23,13 +23,18 @@ void TextCapture::setDesktop(std::unique_ptr<CaptureDesktop> desktop)
 {
     desktop_ = std::move(desktop);
     state_ = {};
-    if (desktop_)
+    if (desktop_) {
         desktop_->middleReleased = [this] { middleReleased(); };
-    // Without an X11 display there is nothing to sample.
-    if (available())
+        desktop_->changed = [this] { desktopChanged(); };
+    }
+    // Nothing to sample until the button goes down.
+    TimerGetWordB.stop();
+}
+
+void TextCapture::desktopChanged()
+{
+    if (available() && !TimerGetWordB.isActive())
         TimerGetWordB.start();
-    else
-        TimerGetWordB.stop();
 }
 
 void TextCapture::tick()
@@ -37,8 +42,11 @@ void TextCapture::tick()
     try {
         if (!available())
             return;
-        const CaptureGesture::Action action =
-            CaptureGesture::tick(state_, {desktop_->scrollLockOn(), desktop_->middleDown()});
+        const CaptureGesture::Sample sample{desktop_->scrollLockOn(), desktop_->middleDown()};
+        const CaptureGesture::Action action = CaptureGesture::tick(state_, sample);
+        // Steady until the next press or Scroll Lock change; the state stays as it is.
+        if (CaptureGesture::settled(state_, sample))
+            TimerGetWordB.stop();
         if (action == CaptureGesture::Action::Capture) {
             pointerAtStart_ = desktop_->pointer();
             // The program that owns the selection has a moment to settle.

@@ -22,7 +22,8 @@ public:
 };
 
 // Text capture with the middle button while Scroll Lock is on: TimerGetWordB
-// samples the desktop ten times a second for the gesture; a short click reads
+// samples the desktop ten times a second for the gesture, from a press (or a
+// change of Scroll Lock) until the gesture is over; a short click reads
 // the selected text 100 ms after the release (TimerGetWord) and shows it
 // calculated; a long press pastes the calculator's value where the pointer is.
 class TextCapture final : public QObject
@@ -33,7 +34,7 @@ public:
     TextCapture(CalculatorCore &core, CaptureWindow &window, std::unique_ptr<CaptureDesktop> desktop);
     ~TextCapture() override;
 
-    // Another desktop (a test's); the timer runs while it is available.
+    // Another desktop (a test's); nothing is sampled until it reports a change.
     void setDesktop(std::unique_ptr<CaptureDesktop> desktop);
     bool available() const { return desktop_ && desktop_->available(); }
 
@@ -43,6 +44,8 @@ public:
     // The middle button came up: the ticks go on from now, so that a capture
     // waits its 100 ms from the release rather than from the next tick.
     void middleReleased();
+    // The middle button went down or Scroll Lock changed: sampling starts.
+    void desktopChanged();
 
     QTimer TimerGetWordB;
     QTimer TimerGetWord;

@@ -33,4 +33,13 @@ Action tick(State &state, Sample sample)
     return action;
 }
 
+bool settled(const State &state, Sample sample)
+{
+    // With Scroll Lock off the counters stand still; only the release of an
+    // armed press can still capture.
+    if (!sample.scrollLock)
+        return !(state.copyArmed && !state.pasteDone);
+    return !sample.middleDown && state.holdTicks == 0 && !state.copyArmed && !state.pasteDone;
+}
+
 } // namespace CaptureGesture

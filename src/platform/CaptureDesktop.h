@@ -29,6 +29,9 @@ public:
 
     // Called when the middle button comes up, if the desktop can tell at once.
     std::function<void()> middleReleased;
+    // Called when the middle button goes down or Scroll Lock changes: the
+    // gesture is sampled only from then until it is over.
+    std::function<void()> changed;
 };
 
 // The X11 desktop, on a connection of its own. Scroll Lock's light and the

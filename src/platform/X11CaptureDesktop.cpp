@@ -57,11 +57,21 @@ private:
     void setMiddle(bool down)
     {
         const bool wasDown = middleDown_ || middlePressedSinceLook_;
-        if (down && !middleDown_)
+        const bool pressed = down && !middleDown_;
+        if (pressed)
             middlePressedSinceLook_ = true;
         middleDown_ = down;
+        if (pressed && changed)
+            changed();
         if (!down && wasDown && middleReleased)
             middleReleased();
+    }
+    void setScrollOn(bool on)
+    {
+        const bool was = scrollOn_;
+        scrollOn_ = on;
+        if (on != was && changed)
+            changed();
     }
     // Many keymaps bind Scroll Lock to no modifier, so the key lights nothing:
     // after a press that changed nothing, the light is switched here.
@@ -151,7 +161,7 @@ void X11CaptureDesktop::readEvents()
         if (event.type == xkbEventBase_) {
             const auto &xkb = reinterpret_cast<const XkbEvent &>(event);
             if (xkb.any.xkb_type == XkbIndicatorStateNotify && scrollIndicator_ >= 0) {
-                scrollOn_ = (xkb.indicators.state >> scrollIndicator_) & 1;
+                setScrollOn((xkb.indicators.state >> scrollIndicator_) & 1);
             }
             continue;
         }
@@ -169,6 +179,8 @@ void X11CaptureDesktop::readEvents()
         case XI_RawKeyRelease:
             if (scrollKey_ != 0 && detail == scrollKey_) {
                 scrollKeyHeld_ = cookie.evtype == XI_RawKeyPress;
+                if (changed)
+                    changed(); // Scroll Lock counts as on only once its key is up
                 if (scrollKeyHeld_)
                     scrollOnAtPress_ = scrollOn_;
                 else

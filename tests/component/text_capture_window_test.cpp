@@ -149,3 +149,25 @@ TEST(TextCaptureWindow, ALongPressPastesTheValueAndCapturesNothing)
     EXPECT_EQ(c.desktop->pasted.size(), 1) << "nothing with Scroll Lock off";
     EXPECT_FALSE(c.form().textCapture().TimerGetWord.isActive());
 }
+
+TEST(TextCaptureWindow, SamplesOnlyFromAPressUntilTheGestureIsOver)
+{
+    Capturing c;
+    TextCapture &capture = c.form().textCapture();
+    EXPECT_FALSE(capture.TimerGetWordB.isActive()) << "nothing to sample while nothing happens";
+
+    c.desktop->middle = true;
+    c.desktop->changed();
+    EXPECT_TRUE(capture.TimerGetWordB.isActive()) << "a press starts the ticks";
+    capture.tick();
+    EXPECT_TRUE(capture.TimerGetWordB.isActive());
+    c.desktop->middle = false;
+    capture.tick();
+    EXPECT_TRUE(capture.TimerGetWord.isActive()) << "the click captures";
+    EXPECT_FALSE(capture.TimerGetWordB.isActive()) << "and the ticks stop";
+
+    c.desktop->scroll = false;
+    c.desktop->changed();
+    capture.tick();
+    EXPECT_FALSE(capture.TimerGetWordB.isActive()) << "Scroll Lock off: one look, then quiet";
+}

@@ -59,3 +59,33 @@ TEST(CaptureGesture, TheCountersStopAtTheirCaps)
     EXPECT_FALSE(state.copyArmed);
     EXPECT_FALSE(state.pasteDone);
 }
+
+// The ticks run only until the gesture is settled: after each tick 't' while
+// more ticks could still act, 's' once only a new press or a change of Scroll
+// Lock can.
+TEST(CaptureGesture, SettlesOnceTheGestureIsOver)
+{
+    const struct
+    {
+        const char *what;
+        const char *ticks;
+        const char *after;
+    } cases[] = {
+        {"nothing pressed", "..", "ss"},
+        {"a click settles with its capture", ".M..", "stss"},
+        {"a paste waits five ticks up", ".MMM......", "stttttttss"},
+        {"Scroll Lock off: nothing to wait for", "_o_", "sss"},
+        {"an armed press released after Scroll Lock went off still captures", ".Mo_", "stts"},
+        {"a paste with Scroll Lock then off waits for it to come back", ".MMMo_", "stttss"},
+    };
+    for (const auto &c : cases) {
+        State state;
+        std::string after;
+        for (const char t : std::string(c.ticks)) {
+            const Sample sample{t == 'M' || t == '.', t == 'M' || t == 'o'};
+            tick(state, sample);
+            after += settled(state, sample) ? 's' : 't';
+        }
+        EXPECT_EQ(after, c.after) << c.what;
+    }
+}
