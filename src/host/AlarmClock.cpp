@@ -34,3 +34,26 @@ AlarmClock::Due AlarmClock::tick(const QDateTime &now)
     }
     return due;
 }
+
+std::optional<QDateTime> AlarmClock::nextDue(const QDateTime &now) const
+{
+    const QDateTime second = now.addMSecs(-now.time().msec());
+    std::optional<QDateTime> next;
+    const auto consider = [&next](const QDateTime &at) {
+        if (!next || at < *next)
+            next = at;
+    };
+    if (chimeOn) {
+        const QTime t = second.time();
+        const int toHalf = (30 - t.minute() % 30) * 60 - t.second();
+        consider(second.addSecs(toHalf));
+    }
+    if (alarmOn) {
+        QDateTime at = second;
+        at.setTime(QTime(alarmTime.hour(), alarmTime.minute(), alarmTime.second()));
+        if (at <= second)
+            at = at.addDays(1); // the same time of day tomorrow
+        consider(at);
+    }
+    return next;
+}
