@@ -2,6 +2,8 @@
 
 #include "QtPrinting.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 TEST(ErrorReport, NamesThePlaceAndTheFailureAndGoesToThePresenter)
