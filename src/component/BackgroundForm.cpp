@@ -38,7 +38,7 @@ void BackgroundForm::mousePressEvent(QMouseEvent *)
 
 void BackgroundForm::mouseMoveEvent(QMouseEvent *event)
 {
-    try {
+    ErrorReport::guarded(u"frm_bg:Form_MouseMove", [this, event] {
         if (event->buttons() & Qt::LeftButton) {
             ori_.setLeft(float(rect_.left()));
             ori_.setTop(float(rect_.top()));
@@ -49,9 +49,7 @@ void BackgroundForm::mouseMoveEvent(QMouseEvent *event)
             ori_.Refresh();
             ori_.SharpOutNow();
         }
-    } catch (const std::exception &failure) {
-        ErrorReport::report(u"frm_bg:Form_MouseMove", QString::fromUtf8(failure.what()));
-    }
+    });
 }
 
 void BackgroundForm::wheelEvent(QWheelEvent *event)

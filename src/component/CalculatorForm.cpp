@@ -157,21 +157,6 @@ CalculatorForm::~CalculatorForm()
     core_.setWindow(nullptr);
 }
 
-template<typename Step>
-void CalculatorForm::guarded(const char *procedure, Step step)
-{
-    try {
-        step();
-    } catch (const std::exception &failure) {
-        reportFailure(procedure, failure);
-    }
-}
-
-void CalculatorForm::reportFailure(const char *procedure, const std::exception &failure)
-{
-    ErrorReport::report(QStringLiteral("frm_cal:") + QLatin1String(procedure), QString::fromUtf8(failure.what()));
-}
-
 void CalculatorForm::setRectTwips(const QRectF &rect)
 {
     rect_ = rect;
@@ -324,7 +309,7 @@ bool CalculatorForm::pointerInside() const
 
 void CalculatorForm::SharpOut()
 {
-    guarded("SharpOut", [this] {
+    ErrorReport::guarded(u"frm_cal:SharpOut", [this] {
         if (rect_.width() == settings_.form_width_min)
             playIfOn(*this, settings_, Sound::Sharpout);
         // The first slide-out ever shows the about box; an unreadable store says
@@ -343,7 +328,7 @@ void CalculatorForm::SharpOut()
 
 void CalculatorForm::sharpback()
 {
-    guarded("sharpback", [this] {
+    ErrorReport::guarded(u"frm_cal:sharpback", [this] {
         if (rect_.width() == settings_.form_width_max)
             playIfOn(*this, settings_, Sound::Sharpout);
         if (rect_.height() == settings_.form_height_min) {
@@ -356,7 +341,7 @@ void CalculatorForm::sharpback()
 
 void CalculatorForm::ExpandList()
 {
-    guarded("ExpandList", [this] {
+    ErrorReport::guarded(u"frm_cal:ExpandList", [this] {
         playIfOn(*this, settings_, Sound::Expand);
         if (rect_.width() != settings_.form_width_max)
             return;
@@ -367,7 +352,7 @@ void CalculatorForm::ExpandList()
 
 void CalculatorForm::retractlist()
 {
-    guarded("expandlist", [this] {
+    ErrorReport::guarded(u"frm_cal:expandlist", [this] {
         if (rect_.height() == settings_.form_height_max)
             playIfOn(*this, settings_, Sound::Expand);
         expandingList = false;
@@ -385,7 +370,7 @@ void CalculatorForm::standby()
 
 void CalculatorForm::timerSharpOutTick()
 {
-    guarded("TimerSharpOut_Timer", [this] {
+    ErrorReport::guarded(u"frm_cal:TimerSharpOut_Timer", [this] {
         if (slidingOut) {
             if (rect_.width() + AnimationStep >= settings_.form_width_max) {
                 rect_.setWidth(settings_.form_width_max);
@@ -420,7 +405,7 @@ void CalculatorForm::timerSharpOutTick()
 
 void CalculatorForm::timerSharpBackAutoTick()
 {
-    guarded("Timer_autoretract_Timer", [this] {
+    ErrorReport::guarded(u"frm_cal:Timer_autoretract_Timer", [this] {
         if (rect_.height() == settings_.form_height_max)
             return;
         TimerSharpOut.stop();
@@ -431,7 +416,7 @@ void CalculatorForm::timerSharpBackAutoTick()
 
 void CalculatorForm::timerExpandTick()
 {
-    guarded("TimerExpand_Timer", [this] {
+    ErrorReport::guarded(u"frm_cal:TimerExpand_Timer", [this] {
         const double margin = settings_.form_margin;
         if (settings_.form_width_max > rect_.width())
             rect_.setHeight(settings_.label_height + 4 * margin);
@@ -477,7 +462,7 @@ void CalculatorForm::timerExpandTick()
 
 void CalculatorForm::timerAutoretractTick()
 {
-    guarded("Timer_autoretract_Timer", [this] {
+    ErrorReport::guarded(u"frm_cal:Timer_autoretract_Timer", [this] {
         if (force_Timer_autoretract_stop)
             return;
         if (settings_.form_width_max > rect_.width())
@@ -509,7 +494,7 @@ void CalculatorForm::mouseReleaseEvent(QMouseEvent *event)
 
 void CalculatorForm::mouseMoveEvent(QMouseEvent *event)
 {
-    guarded("Form_MouseMove", [this, event] {
+    ErrorReport::guarded(u"frm_cal:Form_MouseMove", [this, event] {
         const double x = event->position().x() * Twips::perPixelX();
         const double y = event->position().y() * Twips::perPixelY();
         if ((event->buttons() & Qt::LeftButton) && settings_.form_movable) {
@@ -664,7 +649,7 @@ void CalculatorForm::bringToTop()
 
 void CalculatorForm::addToStartupTable(const QString &statement)
 {
-    try {
+    ErrorReport::guarded(u"frm_cal:ist_add", [this, &statement] {
         // An open editor's changes go to the file first, so the row joins them.
         ori_.SaveIST();
         if (const std::optional<QString> why = core_.startupTable().refusal(statement)) {
@@ -673,9 +658,7 @@ void CalculatorForm::addToStartupTable(const QString &statement)
         }
         core_.startupTable().append(statement);
         ori_.OpenIST(true);
-    } catch (const std::exception &failure) {
-        ErrorReport::report(u"frm_cal:ist_add", QString::fromUtf8(failure.what()));
-    }
+    });
 }
 
 void CalculatorForm::plot(const QString &line)
@@ -696,7 +679,7 @@ bool CalculatorForm::askYesNo(const QString &question)
 
 void CalculatorForm::showAbout()
 {
-    guarded("poplvw_Click", [this] {
+    ErrorReport::guarded(u"frm_cal:poplvw_Click", [this] {
         retractlist();
         ori_.setVisible(false);
         const InterfaceTexts &texts = core_.texts();

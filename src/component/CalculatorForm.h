@@ -166,9 +166,6 @@ private:
     void onKeyDown(QKeyEvent *event, bool *consumed);
     void applyGeometry();
     void updateMask();
-    void reportFailure(const char *procedure, const std::exception &failure);
-    template<typename Step>
-    void guarded(const char *procedure, Step step);
 
     VLX_Class &ori_;
     CalculatorCore &core_;

@@ -90,17 +90,18 @@ bool CalculatorForm::eventFilter(QObject *watched, QEvent *event)
     // pressed keeps the pointer until then), so docking applies at the next tick.
     if (event->type() == QEvent::MouseButtonRelease)
         settings_.form_dragging = false;
-    try {
-        if (watched == &label_)
-            return labelEvent(event);
-        if (watched == &text_)
-            return inputEvent(event);
-        if (watched == listViewport_ || watched == &list_)
-            return listEvent(event);
-    } catch (const std::exception &failure) {
-        ErrorReport::report(QStringLiteral("frm_cal:%1_Event").arg(watched->objectName()),
-                            QString::fromUtf8(failure.what()));
-    }
+    // A failure is reported under the control's name and leaves the event to it.
+    const auto handled = [this, event](QStringView where, bool (CalculatorForm::*handler)(QEvent *)) {
+        return ErrorReport::guardedOr(where, false, [&] { return (this->*handler)(event); });
+    };
+    if (watched == &label_)
+        return handled(u"frm_cal:Label1_Event", &CalculatorForm::labelEvent);
+    if (watched == &text_)
+        return handled(u"frm_cal:Text1_Event", &CalculatorForm::inputEvent);
+    if (watched == &list_)
+        return handled(u"frm_cal:ListView1_Event", &CalculatorForm::listEvent);
+    if (watched == listViewport_) // under the name Qt gives a list's viewport
+        return handled(u"frm_cal:qt_scrollarea_viewport_Event", &CalculatorForm::listEvent);
     return QWidget::eventFilter(watched, event);
 }
 

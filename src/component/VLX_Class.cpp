@@ -85,7 +85,7 @@ VLX_Class::VLX_Class(QObject *parent)
     // to the history file now (it is saved as it changes anyway).
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         connect(application, &QGuiApplication::commitDataRequest, this,
-                [this] { guarded("commitDataRequest", [this] { core_.saveHistoryNow(); }); });
+                [this] { ErrorReport::guarded(u"VLX_Class:commitDataRequest", [this] { core_.saveHistoryNow(); }); });
     }
 }
 
@@ -115,16 +115,6 @@ void VLX_Class::setDialogs(std::unique_ptr<Dialogs> dialogs)
     dialogs_ = std::move(dialogs);
 }
 
-template<typename Work>
-void VLX_Class::guarded(const char *member, Work work)
-{
-    try {
-        work();
-    } catch (const std::exception &failure) {
-        ErrorReport::report(QStringLiteral("VLX_Class:") + QLatin1String(member), QString::fromUtf8(failure.what()));
-    }
-}
-
 bool VLX_Class::accessPasses() const
 {
     return linkAccess_ == standaloneAccess_ || linkAccess_ == otherHostAccess_;
@@ -134,7 +124,7 @@ bool VLX_Class::accessPasses() const
 
 void VLX_Class::ActivateVLX()
 {
-    guarded("ActivateVLX", [this] {
+    ErrorReport::guarded(u"VLX_Class:ActivateVLX", [this] {
         if (linkAccess_ == standaloneAccess_)
             hostIsStandalone_ = true;
         else if (linkAccess_ == otherHostAccess_)
@@ -181,7 +171,7 @@ void VLX_Class::loadCalculatorWindow()
 
 void VLX_Class::DeactivateVLX()
 {
-    guarded("DeactivateVLX", [this] {
+    ErrorReport::guarded(u"VLX_Class:DeactivateVLX", [this] {
         if (ist_) {
             ist_->close(); // an open editor saves its table
             ist_.reset();
@@ -204,7 +194,7 @@ void VLX_Class::RefreshISTvar()
 {
     // The editor reads the calculator's settings itself; what it shows of them
     // (its colour) is brought up to date.
-    guarded("RefreshISTvar", [this] {
+    ErrorReport::guarded(u"VLX_Class:RefreshISTvar", [this] {
         if (active() && ist_)
             ist_->refreshSettings();
     });
@@ -212,7 +202,7 @@ void VLX_Class::RefreshISTvar()
 
 void VLX_Class::OpenIST(bool IsLastOneEnsuredVisible)
 {
-    guarded("OpenIST", [this, IsLastOneEnsuredVisible] {
+    ErrorReport::guarded(u"VLX_Class:OpenIST", [this, IsLastOneEnsuredVisible] {
         if (!active() || !form_)
             return;
         RefreshISTvar();
@@ -229,7 +219,7 @@ void VLX_Class::OpenIST(bool IsLastOneEnsuredVisible)
 
 void VLX_Class::LoadIST()
 {
-    guarded("LoadIST", [this] {
+    ErrorReport::guarded(u"VLX_Class:LoadIST", [this] {
         if (!active())
             return;
         RefreshISTvar();
@@ -240,7 +230,7 @@ void VLX_Class::LoadIST()
 
 void VLX_Class::SaveIST()
 {
-    guarded("SaveIST", [this] {
+    ErrorReport::guarded(u"VLX_Class:SaveIST", [this] {
         if (!active())
             return;
         RefreshISTvar();
@@ -251,7 +241,7 @@ void VLX_Class::SaveIST()
 
 void VLX_Class::SharpOutNow()
 {
-    guarded("SharpOutNow", [this] {
+    ErrorReport::guarded(u"VLX_Class:SharpOutNow", [this] {
         if (form_)
             form_->SharpOut();
     });
@@ -259,7 +249,7 @@ void VLX_Class::SharpOutNow()
 
 void VLX_Class::RefreshForeground()
 {
-    guarded("RefreshForeground", [this] {
+    ErrorReport::guarded(u"VLX_Class:RefreshForeground", [this] {
         if (accessPasses() && active() && form_)
             form_->moveTwips(settings_.form_left, settings_.form_top);
     });
@@ -267,7 +257,7 @@ void VLX_Class::RefreshForeground()
 
 void VLX_Class::RefreshBackground()
 {
-    guarded("RefreshBackground", [this] {
+    ErrorReport::guarded(u"VLX_Class:RefreshBackground", [this] {
         if (!accessPasses() || !active() || !form_ || !background_)
             return;
         background_->setRectTwips(QRectF(settings_.form_left, settings_.form_top, form_->rectTwips().width(),
@@ -278,7 +268,7 @@ void VLX_Class::RefreshBackground()
 
 void VLX_Class::Refresh()
 {
-    guarded("Refresh", [this] {
+    ErrorReport::guarded(u"VLX_Class:Refresh", [this] {
         if (!accessPasses() || !active() || !form_ || !background_)
             return;
         form_->layOut();
@@ -296,7 +286,7 @@ void VLX_Class::Refresh()
 
 void VLX_Class::restack()
 {
-    guarded("ZOrder", [this] {
+    ErrorReport::guarded(u"VLX_Class:ZOrder", [this] {
         if (form_ && background_)
             applyZOrder();
     });
@@ -311,7 +301,7 @@ void VLX_Class::applyZOrder()
 
 void VLX_Class::SetFocus()
 {
-    guarded("SetFocus", [this] {
+    ErrorReport::guarded(u"VLX_Class:SetFocus", [this] {
         if (!active() || !form_)
             return;
         form_->focusInput();
@@ -320,7 +310,7 @@ void VLX_Class::SetFocus()
 
 void VLX_Class::ResetMemory()
 {
-    guarded("ResetMemory", [this] {
+    ErrorReport::guarded(u"VLX_Class:ResetMemory", [this] {
         if (!active() || !form_)
             return;
         form_->standby();
@@ -638,7 +628,7 @@ double VLX_Class::LastResult() const { return core_.lastResultValue(); }
 QVariantMap VLX_Class::EvaluateLine(const QString &line)
 {
     QVariantMap reply;
-    guarded("EvaluateLine", [this, &line, &reply] {
+    ErrorReport::guarded(u"VLX_Class:EvaluateLine", [this, &line, &reply] {
         if (!active() || !form_)
             return;
         QString failure;
@@ -655,7 +645,7 @@ QVariantMap VLX_Class::EvaluateLine(const QString &line)
 
 void VLX_Class::EnterInput(bool shift)
 {
-    guarded("EnterInput", [this, shift] {
+    ErrorReport::guarded(u"VLX_Class:EnterInput", [this, shift] {
         if (active() && form_)
             core_.enter(shift ? Qt::ShiftModifier : Qt::NoModifier);
     });

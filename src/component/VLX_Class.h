@@ -292,8 +292,6 @@ private:
     bool active() const { return state_; }
     void loadCalculatorWindow();
     void applyZOrder();
-    template<typename Work>
-    void guarded(const char *member, Work work);
 
     CalculatorCore core_;
     CalculatorSettings &settings_ = core_.settings(); // every setting lives in the core

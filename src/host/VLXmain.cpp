@@ -96,11 +96,6 @@ VLXmain::VLXmain(ComponentFactory createComponent, SoundPlayer &player, QString 
 
 VLXmain::~VLXmain() = default;
 
-void VLXmain::report(const char *procedure, const std::exception &failure) const
-{
-    ErrorReport::report(QStringLiteral("VLXmain:") + QLatin1String(procedure), QString::fromUtf8(failure.what()));
-}
-
 QObject *VLXmain::component()
 {
     if (!component_)
@@ -110,7 +105,7 @@ QObject *VLXmain::component()
 
 bool VLXmain::startUp(int language, const QString &hostTablePath)
 {
-    try {
+    return ErrorReport::guardedOr(u"VLXmain:Form_Load", false, [&] {
         std::optional<InterfaceTexts> texts = InterfaceTexts::loadForWindow(language, hostTablePath, u"VLXmain:Form_Load");
         if (!texts)
             return false;
@@ -148,10 +143,7 @@ bool VLXmain::startUp(int language, const QString &hostTablePath)
         QMetaObject::invokeMethod(&vlx, "SharpOutNow");
         TimerVLX.start(100);
         return true;
-    } catch (const std::exception &failure) {
-        report("Form_Load", failure);
-        return false;
-    }
+    });
 }
 
 void VLXmain::FormLanguageSetup()
@@ -168,7 +160,7 @@ void VLXmain::FormLanguageSetup()
 
 void VLXmain::RegInitiation()
 {
-    try {
+    ErrorReport::guarded(u"VLXmain:RegInitiation", [this] {
         HostSetup::writeMissingDefaults(Twips::screenWidth(), Twips::screenHeight());
         const bool ticks[5] = {HostSetup::startsWithDesktop(), readInt(QStringLiteral("VLXi_zorder")) == -1,
                                readInt(QStringLiteral("VLXi_expandaserror")) == 1, readInt(QStringLiteral("VLXi_alarm")) == 1,
@@ -201,9 +193,7 @@ void VLXmain::RegInitiation()
             vlx.setProperty(name, colour);
         QMetaObject::invokeMethod(&vlx, "Refresh");
         applyColour(int(colour));
-    } catch (const std::exception &failure) {
-        report("RegInitiation", failure);
-    }
+    });
 }
 
 void VLXmain::applyColour(int rgb)
@@ -217,7 +207,7 @@ void VLXmain::applyColour(int rgb)
 
 void VLXmain::checkClicked(int number, bool ticked)
 {
-    try {
+    ErrorReport::guarded(QStringLiteral("VLXmain:Check%1_Click").arg(number), [this, number, ticked] {
         QObject &vlx = *component();
         switch (number) {
         case 1:
@@ -243,9 +233,7 @@ void VLXmain::checkClicked(int number, bool ticked)
         default:
             break;
         }
-    } catch (const std::exception &failure) {
-        report(QStringLiteral("Check%1_Click").arg(number).toLatin1().constData(), failure);
-    }
+    });
 }
 
 void VLXmain::chooseColour()
@@ -290,7 +278,7 @@ bool VLXmain::eventFilter(QObject *watched, QEvent *event)
 
 void VLXmain::VLX_refresh()
 {
-    try {
+    ErrorReport::guarded(u"VLXmain:VLX_refresh", [this] {
         QObject &vlx = *component();
         if (!vlx.property("Visible").toBool())
             return;
@@ -301,14 +289,12 @@ void VLXmain::VLX_refresh()
         vlx.setProperty("TimeToSharpBack", qint16(6000));
         vlx.setProperty("TimeToRetractList", qint16(4000));
         QMetaObject::invokeMethod(&vlx, "Refresh");
-    } catch (const std::exception &failure) {
-        report("VLX_refresh", failure);
-    }
+    });
 }
 
 void VLXmain::MinimizeMain()
 {
-    try {
+    ErrorReport::guarded(u"VLXmain:MinimizeMain", [this] {
         ++trayCounter_;
         trayIconId_ = trayCounter_;
         if (QSystemTrayIcon::isSystemTrayAvailable()) {
@@ -328,9 +314,7 @@ void VLXmain::MinimizeMain()
         component()->setProperty("Visible", false);
         hide();
         basRegistry::WriteValue(Key, QStringLiteral("VLXi_minimized"), 1);
-    } catch (const std::exception &failure) {
-        report("MinimizeMain", failure);
-    }
+    });
 }
 
 void VLXmain::showSettings()
@@ -343,20 +327,18 @@ void VLXmain::showSettings()
 
 void VLXmain::trayclick(const QString &)
 {
-    try {
+    ErrorReport::guarded(u"VLXmain:trayclick", [this] {
         QObject &vlx = *component();
         vlx.setProperty("Visible", true);
         QMetaObject::invokeMethod(&vlx, "SharpOutNow");
         tray_.reset();
         trayIconId_ = 0;
-    } catch (const std::exception &failure) {
-        report("trayclick", failure);
-    }
+    });
 }
 
 void VLXmain::timerVLXTick(const QDateTime &now)
 {
-    try {
+    ErrorReport::guarded(u"VLXmain:TimerVLX_Timer", [this, &now] {
         const AlarmClock::Due due = alarm_.tick(now);
         if (due.alarm)
             ringAlarm();
@@ -370,9 +352,7 @@ void VLXmain::timerVLXTick(const QDateTime &now)
             QMetaObject::invokeMethod(component(), "DeactivateVLX");
             closeByProgram();
         }
-    } catch (const std::exception &failure) {
-        report("TimerVLX_Timer", failure);
-    }
+    });
 }
 
 void VLXmain::ringAlarm()
@@ -405,7 +385,7 @@ void VLXmain::playChime(const QStringList &files)
 
 void VLXmain::timerPositionTick()
 {
-    try {
+    ErrorReport::guarded(u"VLXmain:TimerVLXposTray_timer", [this] {
         QObject &vlx = *component();
         if (!vlx.property("State").toBool()) {
             closeByProgram();
@@ -428,9 +408,7 @@ void VLXmain::timerPositionTick()
         if (wasDragging_ && !in.dragging)
             storePosition();
         wasDragging_ = in.dragging;
-    } catch (const std::exception &failure) {
-        report("TimerVLXposTray_timer", failure);
-    }
+    });
 }
 
 void VLXmain::storePosition()
@@ -453,7 +431,7 @@ void VLXmain::closeByProgram()
 
 void VLXmain::quitNow()
 {
-    try {
+    const bool ended = ErrorReport::guarded(u"VLXmain:quitNow", [this] {
         if (closingByProgram_)
             return;
         // A menu or dialog of the calculator runs an event loop of its own, with
@@ -478,19 +456,14 @@ void VLXmain::quitNow()
         if (component_ && component_->property("State").toBool())
             QMetaObject::invokeMethod(component_, "DeactivateVLX");
         closeByProgram();
-    } catch (const std::exception &failure) {
-        report("quitNow", failure);
-        QCoreApplication::quit();
-    }
+    });
+    if (!ended)
+        QCoreApplication::quit(); // whatever failed, a quit still ends the program
 }
 
 void VLXmain::keepState()
 {
-    try {
-        storePosition();
-    } catch (const std::exception &failure) {
-        report("keepState", failure);
-    }
+    ErrorReport::guarded(u"VLXmain:keepState", [this] { storePosition(); });
 }
 
 void VLXmain::closeEvent(QCloseEvent *event)
