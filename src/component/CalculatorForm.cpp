@@ -521,12 +521,12 @@ void CalculatorForm::mouseMoveEvent(QMouseEvent *event)
 
 void CalculatorForm::playSound(Sound sound)
 {
-    player_.play(settings_.sound_path[int(sound) - 1]);
+    player_.play(settings_.soundPath(sound));
 }
 
 void CalculatorForm::playSoundAndWait(Sound sound)
 {
-    player_.playAndWait(settings_.sound_path[int(sound) - 1]);
+    player_.playAndWait(settings_.soundPath(sound));
 }
 
 void CalculatorForm::keyActivity()

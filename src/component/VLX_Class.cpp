@@ -30,23 +30,28 @@ QString componentFolder()
     return QCoreApplication::applicationDirPath();
 }
 
-QString storedOr(const QString &name, const QString &builtIn)
+// A row of the settings table as the component's key in the store holds it.
+QString storedValue(const SettingRow<QString> &row)
 {
-    const QVariant stored = basRegistry::ReadValue(QStringLiteral("brindlework\\component"), name);
-    return stored.typeId() == QMetaType::QString && !stored.toString().isEmpty() ? stored.toString() : builtIn;
+    return basRegistry::textOr(SettingsKeys::Component.toString(), row.store.valueName(), row.defaultValue());
 }
 
-// The evaluator's memory limit: the setting EvaluatorMemoryLimitMiB (256 to
-// 1048576) when it holds one, else the built-in 2 GiB.
-std::int64_t evaluatorMemoryLimit()
+qint32 storedValue(const SettingRow<qint32> &row)
 {
-    const QVariant stored =
-        basRegistry::ReadValue(QStringLiteral("brindlework\\component"), QStringLiteral("EvaluatorMemoryLimitMiB"));
-    bool ok = false;
-    const qint64 mebibytes = stored.toLongLong(&ok);
-    if (!ok || mebibytes < 256 || mebibytes > 1048576)
-        return EvaluatorLaunch::defaultMemoryLimit;
-    return mebibytes << 20;
+    return qint32(basRegistry::numberOr(SettingsKeys::Component.toString(), row.store.valueName(), row.store.least,
+                                        row.store.most, row.defaultValue()));
+}
+
+CalculatorSettings storedSettings()
+{
+    CalculatorSettings settings;
+    readStoredSettings(settings, [](const auto &row) { return storedValue(row); });
+    return settings;
+}
+
+std::int64_t bytesOfMebibytes(qint32 mebibytes)
+{
+    return std::int64_t(mebibytes) << 20;
 }
 
 // The user manual: beside the component in the build, in the documentation
@@ -61,23 +66,27 @@ QString manualPath(const QString &folder)
     return {};
 }
 
-EvaluatorLaunch evaluatorLaunch()
+EvaluatorLaunch evaluatorLaunch(const CalculatorSettings &settings)
 {
     EvaluatorLaunch launch;
-    launch.memoryLimit = evaluatorMemoryLimit();
+    launch.memoryLimit = bytesOfMebibytes(settings.evaluator_memory_limit_mib);
     return launch;
 }
 
 } // namespace
 
 VLX_Class::VLX_Class(QObject *parent)
+    : VLX_Class(storedSettings(), parent)
+{
+}
+
+VLX_Class::VLX_Class(CalculatorSettings stored, QObject *parent)
     : QObject(parent)
-    , core_(InterfaceTexts(), nullptr, evaluatorLaunch())
+    , core_(InterfaceTexts(), nullptr, evaluatorLaunch(stored))
     , player_(std::make_unique<CanberraSoundPlayer>())
     , dialogs_(std::make_unique<MessageBoxDialogs>())
-    , standaloneAccess_(storedOr(QStringLiteral("StandaloneAccess"), defaultStandaloneAccess()))
-    , otherHostAccess_(storedOr(QStringLiteral("OtherHostAccess"), defaultOtherHostAccess()))
 {
+    settings_ = std::move(stored);
     settings_.setFolder(componentFolder());
     settings_.manual_path = manualPath(componentFolder());
     settings_.data_path = componentFolder() + QStringLiteral("/VorlinHistory.db");
@@ -97,12 +106,12 @@ VLX_Class::~VLX_Class()
 
 QString VLX_Class::defaultStandaloneAccess()
 {
-    return QStringLiteral("BW-VLX-HOST-0001");
+    return SettingRows::standalone_access.defaultValue();
 }
 
 QString VLX_Class::defaultOtherHostAccess()
 {
-    return QStringLiteral("BW-VLX-OPEN-0001");
+    return SettingRows::other_host_access.defaultValue();
 }
 
 void VLX_Class::setSoundPlayer(std::unique_ptr<SoundPlayer> player)
@@ -117,7 +126,7 @@ void VLX_Class::setDialogs(std::unique_ptr<Dialogs> dialogs)
 
 bool VLX_Class::accessPasses() const
 {
-    return linkAccess_ == standaloneAccess_ || linkAccess_ == otherHostAccess_;
+    return settings_.link_access == settings_.standalone_access || settings_.link_access == settings_.other_host_access;
 }
 
 // --- Lifecycle ---
@@ -125,9 +134,9 @@ bool VLX_Class::accessPasses() const
 void VLX_Class::ActivateVLX()
 {
     ErrorReport::guarded(u"VLX_Class:ActivateVLX", [this] {
-        if (linkAccess_ == standaloneAccess_)
+        if (settings_.link_access == settings_.standalone_access)
             hostIsStandalone_ = true;
-        else if (linkAccess_ == otherHostAccess_)
+        else if (settings_.link_access == settings_.other_host_access)
             hostIsStandalone_ = false;
         else
             return;
@@ -163,7 +172,8 @@ void VLX_Class::loadCalculatorWindow()
         return; // the load ends here, engine set-up and history included
     core_.setTexts(std::move(*texts));
     core_.introduce();
-    core_.engine().evaluator().setMemoryLimit(evaluatorMemoryLimit());
+    settings_.evaluator_memory_limit_mib = storedValue(SettingRows::evaluator_memory_limit_mib);
+    core_.engine().evaluator().setMemoryLimit(bytesOfMebibytes(settings_.evaluator_memory_limit_mib));
     core_.engine().preloadLibrary();
     core_.data_load();
     historyLoaded_ = true;
@@ -314,8 +324,8 @@ void VLX_Class::ResetMemory()
         if (!active() || !form_)
             return;
         form_->standby();
-        if (mainControlForm_)
-            QMetaObject::invokeMethod(mainControlForm_, "MinimizeMain");
+        if (QObject *host = settings_.main_control_form)
+            QMetaObject::invokeMethod(host, "MinimizeMain");
     });
 }
 
@@ -326,22 +336,12 @@ void VLX_Class::Reset_ori()
 
 // --- Properties ---
 
-QString VLX_Class::getLinkAccess() const { return linkAccess_; }
-void VLX_Class::setLinkAccess(const QString &value) { linkAccess_ = value; }
-bool VLX_Class::getAutoOutputAfterInput() const { return settings_.auto_output_after_input; }
-void VLX_Class::setAutoOutputAfterInput(bool value) { settings_.auto_output_after_input = value; }
-bool VLX_Class::getProgramingMode() const { return programingMode_; }
-void VLX_Class::setProgramingMode(bool value) { programingMode_ = value; }
 QObject *VLX_Class::getDataCombine() const { return core_.dataCombine(); }
 void VLX_Class::setDataCombine(QObject *value) { core_.setDataCombine(value); }
 double VLX_Class::getDataOutput() const { return core_.dataOutput(); }
 void VLX_Class::setDataOutput(double value) { core_.setDataOutput(value); }
 bool VLX_Class::getDataOutputTrigger() const { return core_.dataOutputTrigger(); }
 void VLX_Class::setDataOutputTrigger(bool value) { core_.setDataOutputTrigger(value); }
-QObject *VLX_Class::getMainControlForm() const { return mainControlForm_; }
-void VLX_Class::setMainControlForm(QObject *value) { mainControlForm_ = value; }
-QString VLX_Class::getVLXupdateURL() const { return updateUrl_; }
-void VLX_Class::setVLXupdateURL(const QString &value) { updateUrl_ = value; }
 
 float VLX_Class::getLeft() const
 {
@@ -395,14 +395,6 @@ void VLX_Class::setHeight(float value)
         background_->setRectTwips(rect);
     }
 }
-float VLX_Class::getWidthMax() const { return settings_.form_width_max; }
-void VLX_Class::setWidthMax(float value) { settings_.form_width_max = value; }
-float VLX_Class::getWidthMin() const { return settings_.form_width_min; }
-void VLX_Class::setWidthMin(float value) { settings_.form_width_min = value; }
-float VLX_Class::getHeightMax() const { return settings_.form_height_max; }
-void VLX_Class::setHeightMax(float value) { settings_.form_height_max = value; }
-float VLX_Class::getHeightMin() const { return settings_.form_height_min; }
-void VLX_Class::setHeightMin(float value) { settings_.form_height_min = value; }
 float VLX_Class::getMargin() const { return settings_.form_margin; }
 void VLX_Class::setMargin(float value)
 {
@@ -484,14 +476,6 @@ void VLX_Class::setFontSizeInputArea(qint16 value)
     settings_.text_fontsize = value;
     changeFont(form_.get(), Control::InputLine, [&](QFont &font) { font.setPointSize(std::max<int>(value, 1)); });
 }
-float VLX_Class::getFontColorInputAreaUsing() const { return settings_.text_forecolor_using; }
-void VLX_Class::setFontColorInputAreaUsing(float value) { settings_.text_forecolor_using = value; }
-float VLX_Class::getFontColorInputAreaNotUsing() const { return settings_.text_forecolor_notusing; }
-void VLX_Class::setFontColorInputAreaNotUsing(float value) { settings_.text_forecolor_notusing = value; }
-float VLX_Class::getBackColorInputAreaUsing() const { return settings_.text_backcolor_using; }
-void VLX_Class::setBackColorInputAreaUsing(float value) { settings_.text_backcolor_using = value; }
-float VLX_Class::getBackColorInputAreaNotUsing() const { return settings_.text_backcolor_notusing; }
-void VLX_Class::setBackColorInputAreaNotUsing(float value) { settings_.text_backcolor_notusing = value; }
 
 QString VLX_Class::getFontNameDisplay() const { return settings_.label_font; }
 void VLX_Class::setFontNameDisplay(const QString &value)
@@ -540,17 +524,6 @@ void VLX_Class::setHeightInputAndDisplay(float value)
     Refresh();
 }
 
-QString VLX_Class::getFilePathHistory() const { return settings_.data_path; }
-void VLX_Class::setFilePathHistory(const QString &value) { settings_.data_path = value; }
-QString VLX_Class::getFilePathIST() const { return settings_.ist_path; }
-void VLX_Class::setFilePathIST(const QString &value) { settings_.ist_path = value; }
-qint32 VLX_Class::getCountMaxHistory() const { return settings_.data_count_max; }
-void VLX_Class::setCountMaxHistory(qint32 value) { settings_.data_count_max = value; }
-QString VLX_Class::getFilePathLanguageDB() const { return settings_.resourcedbfilename; }
-void VLX_Class::setFilePathLanguageDB(const QString &value) { settings_.resourcedbfilename = value; }
-bool VLX_Class::getSoundEffects() const { return settings_.ifsound; }
-void VLX_Class::setSoundEffects(bool value) { settings_.ifsound = value; }
-
 QString VLX_Class::getSoftwareVersion() const
 {
     return QString::fromLatin1(Version::Text);
@@ -560,18 +533,12 @@ void VLX_Class::setSoftwareTitle(const QString &value)
 {
     core_.setSoftwareTitle(value);
 }
-QString VLX_Class::getSoftwareURL() const { return settings_.software_url; }
-void VLX_Class::setSoftwareURL(const QString &value) { settings_.software_url = value; }
 QString VLX_Class::getDegreeMode() const { return settings_.degree_mode; }
 void VLX_Class::setDegreeMode(const QString &value)
 {
     settings_.degree_mode = value;
     core_.setModeLabel(value);
 }
-bool VLX_Class::getExpandListAsWheeling() const { return settings_.autoexpand_as_wheel; }
-void VLX_Class::setExpandListAsWheeling(bool value) { settings_.autoexpand_as_wheel = value; }
-bool VLX_Class::getExpandListAsErrors() const { return settings_.autoexpand_as_error; }
-void VLX_Class::setExpandListAsErrors(bool value) { settings_.autoexpand_as_error = value; }
 qint16 VLX_Class::getTimeToRetractList() const
 {
     return form_ ? qint16(form_->Timer_autoretract.interval()) : settings_.form_retracttime;
@@ -592,8 +559,6 @@ void VLX_Class::setTimeToSharpBack(qint16 value)
     if (form_)
         form_->TimerSharpBackAuto.setInterval(value);
 }
-qint16 VLX_Class::getZOrder() const { return settings_.form_zorder; }
-void VLX_Class::setZOrder(qint16 value) { settings_.form_zorder = value; }
 
 double VLX_Class::getDataInput() const { return core_.calInput(); }
 void VLX_Class::setDataInput(double value)
@@ -604,12 +569,9 @@ void VLX_Class::setDataInput(double value)
     Refresh();
     // The host may have the value go on at once: plotted in programming mode.
     if (settings_.auto_output_after_input)
-        core_.enter(programingMode_ ? Qt::ShiftModifier : Qt::NoModifier);
+        core_.enter(settings_.programing_mode ? Qt::ShiftModifier : Qt::NoModifier);
 }
 
-bool VLX_Class::getMovable() const { return settings_.form_movable; }
-void VLX_Class::setMovable(bool value) { settings_.form_movable = value; }
-bool VLX_Class::getDraggingNow() const { return settings_.form_dragging; }
 bool VLX_Class::getEnabled() const { return form_ ? form_->isEnabled() : true; }
 void VLX_Class::setEnabled(bool value)
 {
@@ -650,5 +612,3 @@ void VLX_Class::EnterInput(bool shift)
             core_.enter(shift ? Qt::ShiftModifier : Qt::NoModifier);
     });
 }
-QString VLX_Class::getDatabasePassWord() const { return settings_.rpw; }
-void VLX_Class::setDatabasePassWord(const QString &value) { settings_.rpw = value; }
