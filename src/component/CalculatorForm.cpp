@@ -314,10 +314,10 @@ void CalculatorForm::SharpOut()
             playIfOn(*this, settings_, Sound::Sharpout);
         // The first slide-out ever shows the about box; an unreadable store says
         // nothing about that, and the box must not greet the user at every start.
-        if (!basRegistry::equalsNumber(basRegistry::ReadValue(QStringLiteral("brindlework"),
-                                                              QStringLiteral("VLX_everused")), 1)
-            && !basRegistry::storeProblem()) {
-            basRegistry::WriteValue(QStringLiteral("brindlework"), QStringLiteral("VLX_everused"), 1);
+        const QString key = SettingsKeys::Program.toString();
+        const QString everUsed = SettingsKeys::EverUsed.toString();
+        if (!basRegistry::equalsNumber(basRegistry::ReadValue(key, everUsed), 1) && !basRegistry::storeProblem()) {
+            basRegistry::WriteValue(key, everUsed, 1);
             showAbout();
         }
         slidingOut = true;
