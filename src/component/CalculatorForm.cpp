@@ -7,7 +7,6 @@
 #include "platform/Registry.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Twips.h"
-#include "component/VLX_Class.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -58,9 +57,8 @@ void InputLine::keyPressEvent(QKeyEvent *event)
         QLineEdit::keyPressEvent(event);
 }
 
-CalculatorForm::CalculatorForm(VLX_Class &ori, CalculatorCore &core, SoundPlayer &player, Dialogs &dialogs)
+CalculatorForm::CalculatorForm(CalculatorCore &core, SoundPlayer &player, Dialogs &dialogs)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
-    , ori_(ori)
     , core_(core)
     , settings_(core.settings())
     , player_(player)
@@ -375,7 +373,7 @@ void CalculatorForm::timerSharpOutTick()
             if (rect_.width() + AnimationStep >= settings_.form_width_max) {
                 rect_.setWidth(settings_.form_width_max);
                 isSharpoutnow = true;
-                ori_.RefreshBackground();
+                emit resized();
                 if (pointerInside()) {
                     TimerSharpBackAuto.stop();
                 } else {
@@ -385,20 +383,20 @@ void CalculatorForm::timerSharpOutTick()
                 text1_font_style_control();
             } else {
                 rect_.setWidth(rect_.width() + AnimationStep);
-                ori_.RefreshBackground();
+                emit resized();
             }
             return;
         }
         if (rect_.width() - AnimationStep <= settings_.form_width_min) {
             rect_.setWidth(settings_.form_width_min);
             isSharpoutnow = false;
-            ori_.RefreshBackground();
+            emit resized();
             TimerSharpOut.stop();
             sharpBackArmed = false;
             text1_font_style_control();
         } else {
             rect_.setWidth(rect_.width() - AnimationStep);
-            ori_.RefreshBackground();
+            emit resized();
         }
     });
 }
@@ -432,7 +430,7 @@ void CalculatorForm::timerExpandTick()
             if (rect_.height() + AnimationStep >= settings_.form_height_max) {
                 rect_.setHeight(settings_.form_height_max);
                 isExpandnow = true;
-                ori_.RefreshBackground();
+                emit resized();
                 listRect_.setHeight(rect_.height() - listRect_.top() - 2 * margin);
                 list_.setGeometry(
                     Twips::toPixels(listRect_.left(), listRect_.top(), listRect_.width(), listRect_.height()));
@@ -442,7 +440,7 @@ void CalculatorForm::timerExpandTick()
                 }
             } else {
                 rect_.setHeight(rect_.height() + AnimationStep);
-                ori_.RefreshBackground();
+                emit resized();
                 fitList(margin + 20);
             }
             return;
@@ -450,11 +448,11 @@ void CalculatorForm::timerExpandTick()
         if (rect_.height() - AnimationStep <= settings_.form_height_min) {
             rect_.setHeight(settings_.form_height_min);
             isExpandnow = false;
-            ori_.RefreshBackground();
+            emit resized();
             TimerExpand.stop();
         } else {
             rect_.setHeight(rect_.height() - AnimationStep);
-            ori_.RefreshBackground();
+            emit resized();
             fitList(2 * margin);
         }
     });
@@ -499,9 +497,7 @@ void CalculatorForm::mouseMoveEvent(QMouseEvent *event)
         const double y = event->position().y() * Twips::perPixelY();
         if ((event->buttons() & Qt::LeftButton) && settings_.form_movable) {
             settings_.form_dragging = true;
-            ori_.setLeft(float(rect_.left() + x - grab_.x()));
-            ori_.setTop(float(rect_.top() + y - grab_.y()));
-            ori_.RefreshBackground();
+            emit dragged({rect_.left() + x - grab_.x(), rect_.top() + y - grab_.y()});
         } else {
             settings_.form_dragging = false;
         }
@@ -592,7 +588,7 @@ void CalculatorForm::widen(int width)
         break;
     default: settings_.form_width_max = float(width); break;
     }
-    ori_.Refresh();
+    emit refreshRequested();
     SharpOut();
 }
 
@@ -608,7 +604,7 @@ void CalculatorForm::request(Commands::Request request, int argument)
         settings_.form_left = float(rect_.left());
         settings_.form_top = float(rect_.top());
         settings_.form_width_max = float(argument);
-        ori_.Refresh();
+        emit refreshRequested();
         break;
     case RetractList: retractlist(); break;
     case ExpandList: this->ExpandList(); break;
@@ -620,22 +616,12 @@ void CalculatorForm::request(Commands::Request request, int argument)
     case Standby: standby(); break;
     case Minimize:
         standby();
-        if (QObject *host = ori_.getMainControlForm())
-            QMetaObject::invokeMethod(host, "MinimizeMain");
+        emit minimizeRequested();
         break;
-    case StartupTable: ori_.OpenIST(false); break;
+    case StartupTable: emit startupTableRequested(false); break;
     case Plotter: plotter_->open(std::nullopt, rect_.topLeft()); break;
-    case Settings:
-        // The VLX program shows its window normal and in front; any other host
-        // is made visible.
-        if (QObject *host = ori_.getMainControlForm()) {
-            if (host->metaObject()->indexOfMethod("showSettings()") >= 0)
-                QMetaObject::invokeMethod(host, "showSettings");
-            else
-                host->setProperty("visible", true);
-        }
-        break;
-    case UpdatePage: openManual(ori_.getVLXupdateURL()); break;
+    case Settings: emit settingsRequested(); break;
+    case UpdatePage: openManual(settings_.update_url); break;
     case AddToStartupTable:
         break; // addToStartupTable, with the row's content
 
@@ -644,20 +630,20 @@ void CalculatorForm::request(Commands::Request request, int argument)
 
 void CalculatorForm::bringToTop()
 {
-    ori_.restack();
+    emit restackRequested();
 }
 
 void CalculatorForm::addToStartupTable(const QString &statement)
 {
     ErrorReport::guarded(u"frm_cal:ist_add", [this, &statement] {
         // An open editor's changes go to the file first, so the row joins them.
-        ori_.SaveIST();
+        emit startupTableSaveRequested();
         if (const std::optional<QString> why = core_.startupTable().refusal(statement)) {
             dialogs_.inform(core_.softwareTitle(), *why);
             return;
         }
         core_.startupTable().append(statement);
-        ori_.OpenIST(true);
+        emit startupTableRequested(true);
     });
 }
 
@@ -669,7 +655,7 @@ void CalculatorForm::plot(const QString &line)
 void CalculatorForm::deactivate()
 {
     // The form is inside its own key handler now; it goes once that has returned.
-    QMetaObject::invokeMethod(&ori_, "DeactivateVLX", Qt::QueuedConnection);
+    emit deactivateRequested();
 }
 
 bool CalculatorForm::askYesNo(const QString &question)
@@ -681,7 +667,7 @@ void CalculatorForm::showAbout()
 {
     ErrorReport::guarded(u"frm_cal:poplvw_Click", [this] {
         retractlist();
-        ori_.setVisible(false);
+        emit visibilityRequested(false);
         const InterfaceTexts &texts = core_.texts();
         const QString &title = core_.softwareTitle();
         QStringList lines;
@@ -717,7 +703,7 @@ void CalculatorForm::showAbout()
         }
         if (dialogs_.question(title, lines.join(u'\n')))
             openManual(settings_.software_url);
-        ori_.setVisible(true);
+        emit visibilityRequested(true);
     });
 }
 

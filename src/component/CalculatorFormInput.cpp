@@ -12,7 +12,6 @@
 #include "platform/ScrollLockKey.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Twips.h"
-#include "component/VLX_Class.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -72,9 +71,7 @@ void CalculatorForm::wheelEvent(QWheelEvent *event)
 void CalculatorForm::dragWindowBy(double dx, double dy)
 {
     settings_.form_dragging = true;
-    ori_.setLeft(float(rect_.left() + dx));
-    ori_.setTop(float(rect_.top() + dy));
-    ori_.RefreshBackground();
+    emit dragged({rect_.left() + dx, rect_.top() + dy});
 }
 
 // --- Event filter: label, input line, list ---
@@ -224,7 +221,7 @@ bool CalculatorForm::inputEvent(QEvent *event)
         core_.setInput(text_.text(), text_.cursorPosition());
         core_.stripControlCharacters();
         const QString &line = core_.inputText();
-        text_.setToolTip(line == core_.softwareTitle() ? line + ori_.LStr() : line);
+        text_.setToolTip(line == core_.softwareTitle() ? line + versionSuffix_ : line);
         return false;
     }
     case QEvent::MouseButtonDblClick:
@@ -325,7 +322,7 @@ void CalculatorForm::showPopup(QChar marker, QPoint globalPixels)
         set = buildSetC(core_.history(), texts);
     else
         set = buildSetF(texts, MainSetInfo{core_.softwareTitle(), QString::number(Version::Patch),
-                                           ori_.getMainControlForm() != nullptr});
+                                           !settings_.main_control_form.isNull()});
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("popmain"));
     for (int index = 1; index < int(set.entries.size()); ++index) {

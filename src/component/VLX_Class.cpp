@@ -148,7 +148,7 @@ void VLX_Class::ActivateVLX()
             return;
         }
         loadCalculatorWindow();
-        background_ = std::make_unique<BackgroundForm>(*this);
+        loadBackgroundWindow();
         state_ = true;
         RefreshISTvar();
         // The user's own definitions, reported below the history's start stamp.
@@ -162,10 +162,11 @@ void VLX_Class::loadCalculatorWindow()
 {
     if (form_)
         return;
-    form_ = std::make_unique<CalculatorForm>(*this, core_, *player_, *dialogs_);
+    form_ = std::make_unique<CalculatorForm>(core_, *player_, *dialogs_);
+    connectCalculatorWindow(*form_);
     const LanguageChoice::InterfaceLanguage language =
         LanguageChoice::interfaceLanguageFor(LanguageChoice::systemDefaultLangId());
-    versionSuffix_ = language.versionSuffix;
+    form_->setVersionSuffix(language.versionSuffix);
     std::optional<InterfaceTexts> texts =
         InterfaceTexts::loadForWindow(language.language, settings_.resourcedbfilename, u"frm_cal:Form_Load");
     if (!texts)
@@ -177,6 +178,49 @@ void VLX_Class::loadCalculatorWindow()
     core_.engine().preloadLibrary();
     core_.data_load();
     historyLoaded_ = true;
+}
+
+// What the calculator window asks for. Every call is direct, in the order the
+// window asks: a slide's masks and positions follow each step at once.
+void VLX_Class::connectCalculatorWindow(CalculatorForm &form)
+{
+    connect(&form, &CalculatorForm::resized, this, &VLX_Class::RefreshBackground);
+    connect(&form, &CalculatorForm::dragged, this, [this](QPointF topLeft) {
+        moveTo(topLeft);
+        RefreshBackground();
+    });
+    connect(&form, &CalculatorForm::refreshRequested, this, &VLX_Class::Refresh);
+    connect(&form, &CalculatorForm::restackRequested, this, &VLX_Class::restack);
+    connect(&form, &CalculatorForm::visibilityRequested, this, &VLX_Class::setVisible);
+    connect(&form, &CalculatorForm::startupTableRequested, this, &VLX_Class::OpenIST);
+    connect(&form, &CalculatorForm::startupTableSaveRequested, this, &VLX_Class::SaveIST);
+    connect(&form, &CalculatorForm::minimizeRequested, this, &VLX_Class::minimizeHost);
+    connect(&form, &CalculatorForm::settingsRequested, this, &VLX_Class::showHostSettings);
+    // Queued: the window is still inside the handler that asked.
+    connect(&form, &CalculatorForm::deactivateRequested, this, &VLX_Class::DeactivateVLX, Qt::QueuedConnection);
+}
+
+void VLX_Class::loadBackgroundWindow()
+{
+    background_ = std::make_unique<BackgroundForm>(settings_);
+    BackgroundForm &background = *background_;
+    connect(&background, &BackgroundForm::pressed, this, &VLX_Class::Refresh);
+    connect(&background, &BackgroundForm::dragged, this, [this](QPointF topLeft) {
+        moveTo(topLeft);
+        RefreshForeground();
+    });
+    connect(&background, &BackgroundForm::slideOutRequested, this, [this] {
+        Refresh();
+        SharpOutNow();
+    });
+    if (form_)
+        connect(&background, &BackgroundForm::wheelTurned, form_.get(), &CalculatorForm::wheelTurned);
+}
+
+void VLX_Class::moveTo(QPointF topLeft)
+{
+    setLeft(float(topLeft.x()));
+    setTop(float(topLeft.y()));
 }
 
 void VLX_Class::DeactivateVLX()
@@ -324,14 +368,31 @@ void VLX_Class::ResetMemory()
         if (!active() || !form_)
             return;
         form_->standby();
-        if (QObject *host = settings_.main_control_form)
-            QMetaObject::invokeMethod(host, "MinimizeMain");
+        minimizeHost();
     });
+}
+
+void VLX_Class::minimizeHost()
+{
+    if (QObject *host = settings_.main_control_form)
+        QMetaObject::invokeMethod(host, "MinimizeMain");
+}
+
+void VLX_Class::showHostSettings()
+{
+    // The VLX program shows its window normal and in front; any other host is
+    // made visible.
+    if (QObject *host = settings_.main_control_form) {
+        if (host->metaObject()->indexOfMethod("showSettings()") >= 0)
+            QMetaObject::invokeMethod(host, "showSettings");
+        else
+            host->setProperty("visible", true);
+    }
 }
 
 void VLX_Class::Reset_ori()
 {
-    // The windows hold this object for their whole life; nothing to re-point.
+    // The windows know nothing of this object; nothing to re-point.
 }
 
 // --- Properties ---

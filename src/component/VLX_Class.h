@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QVariantMap>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 
@@ -26,7 +27,8 @@ class SoundPlayer;
 // methods that activate, lay out and deactivate it. Members follow the order of
 // the component's interface (1 LinkAccess ... 8 VLXupdateURL, 9-21 the methods,
 // 22 Left ... 84 DatabasePassWord). A host reaches them late-bound through the
-// meta-object, or directly when it links the component.
+// meta-object, or directly when it links the component. It owns the windows and
+// carries out what they ask for; they know nothing of it.
 class VLX_Class : public QObject
 {
     Q_OBJECT
@@ -229,7 +231,6 @@ public:
     IstForm *frm_ist() { return ist_.get(); }
     BackgroundForm *frm_bg() { return background_.get(); }
     const CalculatorSettings &settings() const { return settings_; }
-    const QString &LStr() const { return versionSuffix_; }
 
 private:
     // The settings with their stored rows read, before the core starts its evaluator.
@@ -237,7 +238,15 @@ private:
     bool accessPasses() const;
     bool active() const { return state_; }
     void loadCalculatorWindow();
+    void connectCalculatorWindow(CalculatorForm &form);
+    void loadBackgroundWindow();
+    // Left, then Top: the calculator and its pane to this top-left corner in twips.
+    void moveTo(QPointF topLeft);
     void applyZOrder();
+    // What the windows ask for that reaches the host: its "MinimizeMain", or
+    // its settings.
+    void minimizeHost();
+    void showHostSettings();
 
     CalculatorCore core_;
     CalculatorSettings &settings_ = core_.settings(); // every setting lives in the core
@@ -255,7 +264,6 @@ private:
     bool visibleFlag_ = false;
     float storedLeft_ = 0;
     float storedTop_ = 0;
-    QString versionSuffix_;
 };
 
 #undef VLX_CLASS_ACCESSORS_Plain
