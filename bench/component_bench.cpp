@@ -1,5 +1,6 @@
 // The component on the (offscreen) desktop: activation (also with a start-up
-// table of 200 entries), one animation tick, the table's editor opening.
+// table of 200 entries), one animation tick, the table's editor opening, and a
+// host's late-bound property access.
 #include "component/CalculatorForm.h"
 #include "common/CodePage.h"
 #include "component/IstForm.h"
@@ -103,6 +104,33 @@ void BM_SlideTick(benchmark::State &state)
     vlx.DeactivateVLX();
 }
 BENCHMARK(BM_SlideTick)->Unit(benchmark::kMicrosecond);
+
+// Late-bound property access as a host does it, through the meta-object by
+// name: the docking timer's five reads of an active calculator, and a write and
+// read-back of plain settings (a size, a colour, a path, a switch).
+void BM_PropertiesLateBound(benchmark::State &state)
+{
+    const QTemporaryDir folder;
+    qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
+    VLX_Class vlx;
+    vlx.setLinkAccess(VLX_Class::defaultOtherHostAccess());
+    vlx.setFilePathHistory(folder.filePath(QStringLiteral("VorlinHistory.db")));
+    vlx.ActivateVLX();
+    QObject &host = vlx;
+    const QVariant path = folder.filePath(QStringLiteral("other.db"));
+    for (auto _ : state) {
+        for (const char *name : {"Width", "Height", "Left", "Top", "DraggingNow"})
+            benchmark::DoNotOptimize(host.property(name));
+        host.setProperty("WidthMax", 3600.0f);
+        host.setProperty("FontColorDisplay", 255.0f);
+        host.setProperty("FilePathIST", path);
+        host.setProperty("SoundEffects", false);
+        for (const char *name : {"WidthMax", "FontColorDisplay", "FilePathIST", "SoundEffects"})
+            benchmark::DoNotOptimize(host.property(name));
+    }
+    vlx.DeactivateVLX();
+}
+BENCHMARK(BM_PropertiesLateBound)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,18 +1,16 @@
 #include "component/BackgroundForm.h"
 
-#include "component/CalculatorForm.h"
 #include "common/ErrorReport.h"
+#include "core/CalculatorSettings.h"
+#include "platform/Colors.h"
+#include "platform/Twips.h"
 
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include "platform/Colors.h"
-#include "platform/Twips.h"
-#include "component/VLX_Class.h"
-
-BackgroundForm::BackgroundForm(VLX_Class &ori)
+BackgroundForm::BackgroundForm(const CalculatorSettings &settings)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
-    , ori_(ori)
+    , settings_(settings)
 {
     setObjectName(QStringLiteral("frm_bg"));
     setAutoFillBackground(true);
@@ -33,30 +31,22 @@ void BackgroundForm::setColour(float rgbValue)
 
 void BackgroundForm::mousePressEvent(QMouseEvent *)
 {
-    ori_.Refresh();
+    emit pressed();
 }
 
 void BackgroundForm::mouseMoveEvent(QMouseEvent *event)
 {
-    try {
-        if (event->buttons() & Qt::LeftButton) {
-            ori_.setLeft(float(rect_.left()));
-            ori_.setTop(float(rect_.top()));
-            ori_.RefreshForeground();
-        }
+    ErrorReport::guarded(u"frm_bg:Form_MouseMove", [this, event] {
+        if (event->buttons() & Qt::LeftButton)
+            emit dragged(rect_.topLeft());
         // The pointer anywhere on the retracted calculator slides it out.
-        if (rect_.width() == ori_.getWidthMin()) {
-            ori_.Refresh();
-            ori_.SharpOutNow();
-        }
-    } catch (const std::exception &failure) {
-        ErrorReport::report(u"frm_bg:Form_MouseMove", QString::fromUtf8(failure.what()));
-    }
+        if (rect_.width() == settings_.form_width_min)
+            emit slideOutRequested();
+    });
 }
 
 void BackgroundForm::wheelEvent(QWheelEvent *event)
 {
-    if (CalculatorForm *form = ori_.frm_cal())
-        form->wheelTurned(event->angleDelta().y(), event->globalPosition().toPoint());
+    emit wheelTurned(event->angleDelta().y(), event->globalPosition().toPoint());
     event->accept();
 }

@@ -7,7 +7,6 @@
 #include "platform/Registry.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Twips.h"
-#include "component/VLX_Class.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -58,9 +57,8 @@ void InputLine::keyPressEvent(QKeyEvent *event)
         QLineEdit::keyPressEvent(event);
 }
 
-CalculatorForm::CalculatorForm(VLX_Class &ori, CalculatorCore &core, SoundPlayer &player, Dialogs &dialogs)
+CalculatorForm::CalculatorForm(CalculatorCore &core, SoundPlayer &player, Dialogs &dialogs)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
-    , ori_(ori)
     , core_(core)
     , settings_(core.settings())
     , player_(player)
@@ -155,21 +153,6 @@ CalculatorForm::~CalculatorForm()
         if (watched)
             watched->removeEventFilter(this);
     core_.setWindow(nullptr);
-}
-
-template<typename Step>
-void CalculatorForm::guarded(const char *procedure, Step step)
-{
-    try {
-        step();
-    } catch (const std::exception &failure) {
-        reportFailure(procedure, failure);
-    }
-}
-
-void CalculatorForm::reportFailure(const char *procedure, const std::exception &failure)
-{
-    ErrorReport::report(QStringLiteral("frm_cal:") + QLatin1String(procedure), QString::fromUtf8(failure.what()));
 }
 
 void CalculatorForm::setRectTwips(const QRectF &rect)
@@ -324,15 +307,15 @@ bool CalculatorForm::pointerInside() const
 
 void CalculatorForm::SharpOut()
 {
-    guarded("SharpOut", [this] {
+    ErrorReport::guarded(u"frm_cal:SharpOut", [this] {
         if (rect_.width() == settings_.form_width_min)
             playIfOn(*this, settings_, Sound::Sharpout);
         // The first slide-out ever shows the about box; an unreadable store says
         // nothing about that, and the box must not greet the user at every start.
-        if (!basRegistry::equalsNumber(basRegistry::ReadValue(QStringLiteral("brindlework"),
-                                                              QStringLiteral("VLX_everused")), 1)
-            && !basRegistry::storeProblem()) {
-            basRegistry::WriteValue(QStringLiteral("brindlework"), QStringLiteral("VLX_everused"), 1);
+        const QString key = SettingsKeys::Program.toString();
+        const QString everUsed = SettingsKeys::EverUsed.toString();
+        if (!basRegistry::equalsNumber(basRegistry::ReadValue(key, everUsed), 1) && !basRegistry::storeProblem()) {
+            basRegistry::WriteValue(key, everUsed, 1);
             showAbout();
         }
         slidingOut = true;
@@ -343,7 +326,7 @@ void CalculatorForm::SharpOut()
 
 void CalculatorForm::sharpback()
 {
-    guarded("sharpback", [this] {
+    ErrorReport::guarded(u"frm_cal:sharpback", [this] {
         if (rect_.width() == settings_.form_width_max)
             playIfOn(*this, settings_, Sound::Sharpout);
         if (rect_.height() == settings_.form_height_min) {
@@ -356,7 +339,7 @@ void CalculatorForm::sharpback()
 
 void CalculatorForm::ExpandList()
 {
-    guarded("ExpandList", [this] {
+    ErrorReport::guarded(u"frm_cal:ExpandList", [this] {
         playIfOn(*this, settings_, Sound::Expand);
         if (rect_.width() != settings_.form_width_max)
             return;
@@ -367,7 +350,7 @@ void CalculatorForm::ExpandList()
 
 void CalculatorForm::retractlist()
 {
-    guarded("expandlist", [this] {
+    ErrorReport::guarded(u"frm_cal:expandlist", [this] {
         if (rect_.height() == settings_.form_height_max)
             playIfOn(*this, settings_, Sound::Expand);
         expandingList = false;
@@ -385,12 +368,12 @@ void CalculatorForm::standby()
 
 void CalculatorForm::timerSharpOutTick()
 {
-    guarded("TimerSharpOut_Timer", [this] {
+    ErrorReport::guarded(u"frm_cal:TimerSharpOut_Timer", [this] {
         if (slidingOut) {
             if (rect_.width() + AnimationStep >= settings_.form_width_max) {
                 rect_.setWidth(settings_.form_width_max);
                 isSharpoutnow = true;
-                ori_.RefreshBackground();
+                emit resized();
                 if (pointerInside()) {
                     TimerSharpBackAuto.stop();
                 } else {
@@ -400,27 +383,27 @@ void CalculatorForm::timerSharpOutTick()
                 text1_font_style_control();
             } else {
                 rect_.setWidth(rect_.width() + AnimationStep);
-                ori_.RefreshBackground();
+                emit resized();
             }
             return;
         }
         if (rect_.width() - AnimationStep <= settings_.form_width_min) {
             rect_.setWidth(settings_.form_width_min);
             isSharpoutnow = false;
-            ori_.RefreshBackground();
+            emit resized();
             TimerSharpOut.stop();
             sharpBackArmed = false;
             text1_font_style_control();
         } else {
             rect_.setWidth(rect_.width() - AnimationStep);
-            ori_.RefreshBackground();
+            emit resized();
         }
     });
 }
 
 void CalculatorForm::timerSharpBackAutoTick()
 {
-    guarded("Timer_autoretract_Timer", [this] {
+    ErrorReport::guarded(u"frm_cal:Timer_autoretract_Timer", [this] {
         if (rect_.height() == settings_.form_height_max)
             return;
         TimerSharpOut.stop();
@@ -431,7 +414,7 @@ void CalculatorForm::timerSharpBackAutoTick()
 
 void CalculatorForm::timerExpandTick()
 {
-    guarded("TimerExpand_Timer", [this] {
+    ErrorReport::guarded(u"frm_cal:TimerExpand_Timer", [this] {
         const double margin = settings_.form_margin;
         if (settings_.form_width_max > rect_.width())
             rect_.setHeight(settings_.label_height + 4 * margin);
@@ -447,7 +430,7 @@ void CalculatorForm::timerExpandTick()
             if (rect_.height() + AnimationStep >= settings_.form_height_max) {
                 rect_.setHeight(settings_.form_height_max);
                 isExpandnow = true;
-                ori_.RefreshBackground();
+                emit resized();
                 listRect_.setHeight(rect_.height() - listRect_.top() - 2 * margin);
                 list_.setGeometry(
                     Twips::toPixels(listRect_.left(), listRect_.top(), listRect_.width(), listRect_.height()));
@@ -457,7 +440,7 @@ void CalculatorForm::timerExpandTick()
                 }
             } else {
                 rect_.setHeight(rect_.height() + AnimationStep);
-                ori_.RefreshBackground();
+                emit resized();
                 fitList(margin + 20);
             }
             return;
@@ -465,11 +448,11 @@ void CalculatorForm::timerExpandTick()
         if (rect_.height() - AnimationStep <= settings_.form_height_min) {
             rect_.setHeight(settings_.form_height_min);
             isExpandnow = false;
-            ori_.RefreshBackground();
+            emit resized();
             TimerExpand.stop();
         } else {
             rect_.setHeight(rect_.height() - AnimationStep);
-            ori_.RefreshBackground();
+            emit resized();
             fitList(2 * margin);
         }
     });
@@ -477,7 +460,7 @@ void CalculatorForm::timerExpandTick()
 
 void CalculatorForm::timerAutoretractTick()
 {
-    guarded("Timer_autoretract_Timer", [this] {
+    ErrorReport::guarded(u"frm_cal:Timer_autoretract_Timer", [this] {
         if (force_Timer_autoretract_stop)
             return;
         if (settings_.form_width_max > rect_.width())
@@ -509,14 +492,12 @@ void CalculatorForm::mouseReleaseEvent(QMouseEvent *event)
 
 void CalculatorForm::mouseMoveEvent(QMouseEvent *event)
 {
-    guarded("Form_MouseMove", [this, event] {
+    ErrorReport::guarded(u"frm_cal:Form_MouseMove", [this, event] {
         const double x = event->position().x() * Twips::perPixelX();
         const double y = event->position().y() * Twips::perPixelY();
         if ((event->buttons() & Qt::LeftButton) && settings_.form_movable) {
             settings_.form_dragging = true;
-            ori_.setLeft(float(rect_.left() + x - grab_.x()));
-            ori_.setTop(float(rect_.top() + y - grab_.y()));
-            ori_.RefreshBackground();
+            emit dragged({rect_.left() + x - grab_.x(), rect_.top() + y - grab_.y()});
         } else {
             settings_.form_dragging = false;
         }
@@ -536,12 +517,12 @@ void CalculatorForm::mouseMoveEvent(QMouseEvent *event)
 
 void CalculatorForm::playSound(Sound sound)
 {
-    player_.play(settings_.sound_path[int(sound) - 1]);
+    player_.play(settings_.soundPath(sound));
 }
 
 void CalculatorForm::playSoundAndWait(Sound sound)
 {
-    player_.playAndWait(settings_.sound_path[int(sound) - 1]);
+    player_.playAndWait(settings_.soundPath(sound));
 }
 
 void CalculatorForm::keyActivity()
@@ -607,7 +588,7 @@ void CalculatorForm::widen(int width)
         break;
     default: settings_.form_width_max = float(width); break;
     }
-    ori_.Refresh();
+    emit refreshRequested();
     SharpOut();
 }
 
@@ -623,7 +604,7 @@ void CalculatorForm::request(Commands::Request request, int argument)
         settings_.form_left = float(rect_.left());
         settings_.form_top = float(rect_.top());
         settings_.form_width_max = float(argument);
-        ori_.Refresh();
+        emit refreshRequested();
         break;
     case RetractList: retractlist(); break;
     case ExpandList: this->ExpandList(); break;
@@ -635,22 +616,12 @@ void CalculatorForm::request(Commands::Request request, int argument)
     case Standby: standby(); break;
     case Minimize:
         standby();
-        if (QObject *host = ori_.getMainControlForm())
-            QMetaObject::invokeMethod(host, "MinimizeMain");
+        emit minimizeRequested();
         break;
-    case StartupTable: ori_.OpenIST(false); break;
+    case StartupTable: emit startupTableRequested(false); break;
     case Plotter: plotter_->open(std::nullopt, rect_.topLeft()); break;
-    case Settings:
-        // The VLX program shows its window normal and in front; any other host
-        // is made visible.
-        if (QObject *host = ori_.getMainControlForm()) {
-            if (host->metaObject()->indexOfMethod("showSettings()") >= 0)
-                QMetaObject::invokeMethod(host, "showSettings");
-            else
-                host->setProperty("visible", true);
-        }
-        break;
-    case UpdatePage: openManual(ori_.getVLXupdateURL()); break;
+    case Settings: emit settingsRequested(); break;
+    case UpdatePage: openManual(settings_.update_url); break;
     case AddToStartupTable:
         break; // addToStartupTable, with the row's content
 
@@ -659,23 +630,21 @@ void CalculatorForm::request(Commands::Request request, int argument)
 
 void CalculatorForm::bringToTop()
 {
-    ori_.restack();
+    emit restackRequested();
 }
 
 void CalculatorForm::addToStartupTable(const QString &statement)
 {
-    try {
+    ErrorReport::guarded(u"frm_cal:ist_add", [this, &statement] {
         // An open editor's changes go to the file first, so the row joins them.
-        ori_.SaveIST();
+        emit startupTableSaveRequested();
         if (const std::optional<QString> why = core_.startupTable().refusal(statement)) {
             dialogs_.inform(core_.softwareTitle(), *why);
             return;
         }
         core_.startupTable().append(statement);
-        ori_.OpenIST(true);
-    } catch (const std::exception &failure) {
-        ErrorReport::report(u"frm_cal:ist_add", QString::fromUtf8(failure.what()));
-    }
+        emit startupTableRequested(true);
+    });
 }
 
 void CalculatorForm::plot(const QString &line)
@@ -686,7 +655,7 @@ void CalculatorForm::plot(const QString &line)
 void CalculatorForm::deactivate()
 {
     // The form is inside its own key handler now; it goes once that has returned.
-    QMetaObject::invokeMethod(&ori_, "DeactivateVLX", Qt::QueuedConnection);
+    emit deactivateRequested();
 }
 
 bool CalculatorForm::askYesNo(const QString &question)
@@ -696,9 +665,9 @@ bool CalculatorForm::askYesNo(const QString &question)
 
 void CalculatorForm::showAbout()
 {
-    guarded("poplvw_Click", [this] {
+    ErrorReport::guarded(u"frm_cal:poplvw_Click", [this] {
         retractlist();
-        ori_.setVisible(false);
+        emit visibilityRequested(false);
         const InterfaceTexts &texts = core_.texts();
         const QString &title = core_.softwareTitle();
         QStringList lines;
@@ -734,7 +703,7 @@ void CalculatorForm::showAbout()
         }
         if (dialogs_.question(title, lines.join(u'\n')))
             openManual(settings_.software_url);
-        ori_.setVisible(true);
+        emit visibilityRequested(true);
     });
 }
 

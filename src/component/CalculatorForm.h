@@ -19,7 +19,6 @@
 class Dialogs;
 class PlotterForm;
 class SoundPlayer;
-class VLX_Class;
 
 // The input line: keys go to the calculator's key handler before the line edits.
 class InputLine final : public QLineEdit
@@ -41,14 +40,18 @@ protected:
 // frm_cal: the calculator window, a thin view over the calculator core. It shows
 // the mode label, the input line and the history list, slides out and back, and
 // expands and retracts the list. Geometry is kept in twips, exactly as set, and
-// turned into pixels when applied.
+// turned into pixels when applied. What only its owner can do (place the pane
+// beneath, open the start-up table, reach the host) it asks for with a signal.
 class CalculatorForm final : public QWidget, public CalculatorWindow, public CaptureWindow
 {
     Q_OBJECT
 
 public:
-    CalculatorForm(VLX_Class &ori, CalculatorCore &core, SoundPlayer &player, Dialogs &dialogs);
+    CalculatorForm(CalculatorCore &core, SoundPlayer &player, Dialogs &dialogs);
     ~CalculatorForm() override;
+
+    // Shown after the software title in the input line's tool tip.
+    void setVersionSuffix(const QString &suffix) { versionSuffix_ = suffix; }
 
     // The window's rectangle in twips as last set.
     const QRectF &rectTwips() const { return rect_; }
@@ -133,6 +136,28 @@ public:
     void expandListForBrowsing() override;
     void focusInput() override;
 
+signals:
+    // The window's size changed during a slide or an expansion: the owner puts
+    // the pane beneath over it and the window at the set position.
+    void resized();
+    // Dragged by the pointer to this top-left corner in twips.
+    void dragged(QPointF topLeft);
+    // The settings changed the layout (a new width, say): lay both windows out again.
+    void refreshRequested();
+    // Put the calculator and its pane where the z-order setting asks again.
+    void restackRequested();
+    void visibilityRequested(bool visible);
+    // The start-up table: its editor opened (its last row shown, or not), or
+    // an open editor's changes saved to the file.
+    void startupTableRequested(bool lastOneVisible);
+    void startupTableSaveRequested();
+    // The host minimises itself, or shows its settings.
+    void minimizeRequested();
+    void settingsRequested();
+    // The calculator unloads; the owner acts once the handler that asked has
+    // returned, since the window goes with it.
+    void deactivateRequested();
+
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -166,11 +191,7 @@ private:
     void onKeyDown(QKeyEvent *event, bool *consumed);
     void applyGeometry();
     void updateMask();
-    void reportFailure(const char *procedure, const std::exception &failure);
-    template<typename Step>
-    void guarded(const char *procedure, Step step);
 
-    VLX_Class &ori_;
     CalculatorCore &core_;
     CalculatorSettings &settings_;
     SoundPlayer &player_;
@@ -197,6 +218,7 @@ private:
     QWidget *listViewport_ = nullptr; // watched; compared without calling into the list
     qint16 savedSharpBackInterval_ = 0;
     qint16 savedRetractTime_ = 0;
+    QString versionSuffix_;
     // Created hidden with this window and destroyed with it.
     std::unique_ptr<PlotterForm> plotter_;
 };

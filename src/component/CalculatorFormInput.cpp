@@ -12,7 +12,6 @@
 #include "platform/ScrollLockKey.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Twips.h"
-#include "component/VLX_Class.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -72,9 +71,7 @@ void CalculatorForm::wheelEvent(QWheelEvent *event)
 void CalculatorForm::dragWindowBy(double dx, double dy)
 {
     settings_.form_dragging = true;
-    ori_.setLeft(float(rect_.left() + dx));
-    ori_.setTop(float(rect_.top() + dy));
-    ori_.RefreshBackground();
+    emit dragged({rect_.left() + dx, rect_.top() + dy});
 }
 
 // --- Event filter: label, input line, list ---
@@ -90,17 +87,18 @@ bool CalculatorForm::eventFilter(QObject *watched, QEvent *event)
     // pressed keeps the pointer until then), so docking applies at the next tick.
     if (event->type() == QEvent::MouseButtonRelease)
         settings_.form_dragging = false;
-    try {
-        if (watched == &label_)
-            return labelEvent(event);
-        if (watched == &text_)
-            return inputEvent(event);
-        if (watched == listViewport_ || watched == &list_)
-            return listEvent(event);
-    } catch (const std::exception &failure) {
-        ErrorReport::report(QStringLiteral("frm_cal:%1_Event").arg(watched->objectName()),
-                            QString::fromUtf8(failure.what()));
-    }
+    // A failure is reported under the control's name and leaves the event to it.
+    const auto handled = [this, event](QStringView where, bool (CalculatorForm::*handler)(QEvent *)) {
+        return ErrorReport::guardedOr(where, false, [&] { return (this->*handler)(event); });
+    };
+    if (watched == &label_)
+        return handled(u"frm_cal:Label1_Event", &CalculatorForm::labelEvent);
+    if (watched == &text_)
+        return handled(u"frm_cal:Text1_Event", &CalculatorForm::inputEvent);
+    if (watched == &list_)
+        return handled(u"frm_cal:ListView1_Event", &CalculatorForm::listEvent);
+    if (watched == listViewport_) // under the name Qt gives a list's viewport
+        return handled(u"frm_cal:qt_scrollarea_viewport_Event", &CalculatorForm::listEvent);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -223,7 +221,7 @@ bool CalculatorForm::inputEvent(QEvent *event)
         core_.setInput(text_.text(), text_.cursorPosition());
         core_.stripControlCharacters();
         const QString &line = core_.inputText();
-        text_.setToolTip(line == core_.softwareTitle() ? line + ori_.LStr() : line);
+        text_.setToolTip(line == core_.softwareTitle() ? line + versionSuffix_ : line);
         return false;
     }
     case QEvent::MouseButtonDblClick:
@@ -324,7 +322,7 @@ void CalculatorForm::showPopup(QChar marker, QPoint globalPixels)
         set = buildSetC(core_.history(), texts);
     else
         set = buildSetF(texts, MainSetInfo{core_.softwareTitle(), QString::number(Version::Patch),
-                                           ori_.getMainControlForm() != nullptr});
+                                           !settings_.main_control_form.isNull()});
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("popmain"));
     for (int index = 1; index < int(set.entries.size()); ++index) {

@@ -30,23 +30,28 @@ QString componentFolder()
     return QCoreApplication::applicationDirPath();
 }
 
-QString storedOr(const QString &name, const QString &builtIn)
+// A row of the settings table as the component's key in the store holds it.
+QString storedValue(const SettingRow<QString> &row)
 {
-    const QVariant stored = basRegistry::ReadValue(QStringLiteral("brindlework\\component"), name);
-    return stored.typeId() == QMetaType::QString && !stored.toString().isEmpty() ? stored.toString() : builtIn;
+    return basRegistry::textOr(SettingsKeys::Component.toString(), row.store.valueName(), row.defaultValue());
 }
 
-// The evaluator's memory limit: the setting EvaluatorMemoryLimitMiB (256 to
-// 1048576) when it holds one, else the built-in 2 GiB.
-std::int64_t evaluatorMemoryLimit()
+qint32 storedValue(const SettingRow<qint32> &row)
 {
-    const QVariant stored =
-        basRegistry::ReadValue(QStringLiteral("brindlework\\component"), QStringLiteral("EvaluatorMemoryLimitMiB"));
-    bool ok = false;
-    const qint64 mebibytes = stored.toLongLong(&ok);
-    if (!ok || mebibytes < 256 || mebibytes > 1048576)
-        return EvaluatorLaunch::defaultMemoryLimit;
-    return mebibytes << 20;
+    return qint32(basRegistry::numberOr(SettingsKeys::Component.toString(), row.store.valueName(), row.store.least,
+                                        row.store.most, row.defaultValue()));
+}
+
+CalculatorSettings storedSettings()
+{
+    CalculatorSettings settings;
+    readStoredSettings(settings, [](const auto &row) { return storedValue(row); });
+    return settings;
+}
+
+std::int64_t bytesOfMebibytes(qint32 mebibytes)
+{
+    return std::int64_t(mebibytes) << 20;
 }
 
 // The user manual: beside the component in the build, in the documentation
@@ -61,23 +66,27 @@ QString manualPath(const QString &folder)
     return {};
 }
 
-EvaluatorLaunch evaluatorLaunch()
+EvaluatorLaunch evaluatorLaunch(const CalculatorSettings &settings)
 {
     EvaluatorLaunch launch;
-    launch.memoryLimit = evaluatorMemoryLimit();
+    launch.memoryLimit = bytesOfMebibytes(settings.evaluator_memory_limit_mib);
     return launch;
 }
 
 } // namespace
 
 VLX_Class::VLX_Class(QObject *parent)
+    : VLX_Class(storedSettings(), parent)
+{
+}
+
+VLX_Class::VLX_Class(CalculatorSettings stored, QObject *parent)
     : QObject(parent)
-    , core_(InterfaceTexts(), nullptr, evaluatorLaunch())
+    , core_(InterfaceTexts(), nullptr, evaluatorLaunch(stored))
     , player_(std::make_unique<CanberraSoundPlayer>())
     , dialogs_(std::make_unique<MessageBoxDialogs>())
-    , standaloneAccess_(storedOr(QStringLiteral("StandaloneAccess"), defaultStandaloneAccess()))
-    , otherHostAccess_(storedOr(QStringLiteral("OtherHostAccess"), defaultOtherHostAccess()))
 {
+    settings_ = std::move(stored);
     settings_.setFolder(componentFolder());
     settings_.manual_path = manualPath(componentFolder());
     settings_.data_path = componentFolder() + QStringLiteral("/VorlinHistory.db");
@@ -85,7 +94,7 @@ VLX_Class::VLX_Class(QObject *parent)
     // to the history file now (it is saved as it changes anyway).
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         connect(application, &QGuiApplication::commitDataRequest, this,
-                [this] { guarded("commitDataRequest", [this] { core_.saveHistoryNow(); }); });
+                [this] { ErrorReport::guarded(u"VLX_Class:commitDataRequest", [this] { core_.saveHistoryNow(); }); });
     }
 }
 
@@ -97,12 +106,12 @@ VLX_Class::~VLX_Class()
 
 QString VLX_Class::defaultStandaloneAccess()
 {
-    return QStringLiteral("BW-VLX-HOST-0001");
+    return SettingRows::standalone_access.defaultValue();
 }
 
 QString VLX_Class::defaultOtherHostAccess()
 {
-    return QStringLiteral("BW-VLX-OPEN-0001");
+    return SettingRows::other_host_access.defaultValue();
 }
 
 void VLX_Class::setSoundPlayer(std::unique_ptr<SoundPlayer> player)
@@ -115,29 +124,19 @@ void VLX_Class::setDialogs(std::unique_ptr<Dialogs> dialogs)
     dialogs_ = std::move(dialogs);
 }
 
-template<typename Work>
-void VLX_Class::guarded(const char *member, Work work)
-{
-    try {
-        work();
-    } catch (const std::exception &failure) {
-        ErrorReport::report(QStringLiteral("VLX_Class:") + QLatin1String(member), QString::fromUtf8(failure.what()));
-    }
-}
-
 bool VLX_Class::accessPasses() const
 {
-    return linkAccess_ == standaloneAccess_ || linkAccess_ == otherHostAccess_;
+    return settings_.link_access == settings_.standalone_access || settings_.link_access == settings_.other_host_access;
 }
 
 // --- Lifecycle ---
 
 void VLX_Class::ActivateVLX()
 {
-    guarded("ActivateVLX", [this] {
-        if (linkAccess_ == standaloneAccess_)
+    ErrorReport::guarded(u"VLX_Class:ActivateVLX", [this] {
+        if (settings_.link_access == settings_.standalone_access)
             hostIsStandalone_ = true;
-        else if (linkAccess_ == otherHostAccess_)
+        else if (settings_.link_access == settings_.other_host_access)
             hostIsStandalone_ = false;
         else
             return;
@@ -149,7 +148,7 @@ void VLX_Class::ActivateVLX()
             return;
         }
         loadCalculatorWindow();
-        background_ = std::make_unique<BackgroundForm>(*this);
+        loadBackgroundWindow();
         state_ = true;
         RefreshISTvar();
         // The user's own definitions, reported below the history's start stamp.
@@ -163,25 +162,70 @@ void VLX_Class::loadCalculatorWindow()
 {
     if (form_)
         return;
-    form_ = std::make_unique<CalculatorForm>(*this, core_, *player_, *dialogs_);
+    form_ = std::make_unique<CalculatorForm>(core_, *player_, *dialogs_);
+    connectCalculatorWindow(*form_);
     const LanguageChoice::InterfaceLanguage language =
         LanguageChoice::interfaceLanguageFor(LanguageChoice::systemDefaultLangId());
-    versionSuffix_ = language.versionSuffix;
+    form_->setVersionSuffix(language.versionSuffix);
     std::optional<InterfaceTexts> texts =
         InterfaceTexts::loadForWindow(language.language, settings_.resourcedbfilename, u"frm_cal:Form_Load");
     if (!texts)
         return; // the load ends here, engine set-up and history included
     core_.setTexts(std::move(*texts));
     core_.introduce();
-    core_.engine().evaluator().setMemoryLimit(evaluatorMemoryLimit());
+    settings_.evaluator_memory_limit_mib = storedValue(SettingRows::evaluator_memory_limit_mib);
+    core_.engine().evaluator().setMemoryLimit(bytesOfMebibytes(settings_.evaluator_memory_limit_mib));
     core_.engine().preloadLibrary();
     core_.data_load();
     historyLoaded_ = true;
 }
 
+// What the calculator window asks for. Every call is direct, in the order the
+// window asks: a slide's masks and positions follow each step at once.
+void VLX_Class::connectCalculatorWindow(CalculatorForm &form)
+{
+    connect(&form, &CalculatorForm::resized, this, &VLX_Class::RefreshBackground);
+    connect(&form, &CalculatorForm::dragged, this, [this](QPointF topLeft) {
+        moveTo(topLeft);
+        RefreshBackground();
+    });
+    connect(&form, &CalculatorForm::refreshRequested, this, &VLX_Class::Refresh);
+    connect(&form, &CalculatorForm::restackRequested, this, &VLX_Class::restack);
+    connect(&form, &CalculatorForm::visibilityRequested, this, &VLX_Class::setVisible);
+    connect(&form, &CalculatorForm::startupTableRequested, this, &VLX_Class::OpenIST);
+    connect(&form, &CalculatorForm::startupTableSaveRequested, this, &VLX_Class::SaveIST);
+    connect(&form, &CalculatorForm::minimizeRequested, this, &VLX_Class::minimizeHost);
+    connect(&form, &CalculatorForm::settingsRequested, this, &VLX_Class::showHostSettings);
+    // Queued: the window is still inside the handler that asked.
+    connect(&form, &CalculatorForm::deactivateRequested, this, &VLX_Class::DeactivateVLX, Qt::QueuedConnection);
+}
+
+void VLX_Class::loadBackgroundWindow()
+{
+    background_ = std::make_unique<BackgroundForm>(settings_);
+    BackgroundForm &background = *background_;
+    connect(&background, &BackgroundForm::pressed, this, &VLX_Class::Refresh);
+    connect(&background, &BackgroundForm::dragged, this, [this](QPointF topLeft) {
+        moveTo(topLeft);
+        RefreshForeground();
+    });
+    connect(&background, &BackgroundForm::slideOutRequested, this, [this] {
+        Refresh();
+        SharpOutNow();
+    });
+    if (form_)
+        connect(&background, &BackgroundForm::wheelTurned, form_.get(), &CalculatorForm::wheelTurned);
+}
+
+void VLX_Class::moveTo(QPointF topLeft)
+{
+    setLeft(float(topLeft.x()));
+    setTop(float(topLeft.y()));
+}
+
 void VLX_Class::DeactivateVLX()
 {
-    guarded("DeactivateVLX", [this] {
+    ErrorReport::guarded(u"VLX_Class:DeactivateVLX", [this] {
         if (ist_) {
             ist_->close(); // an open editor saves its table
             ist_.reset();
@@ -204,7 +248,7 @@ void VLX_Class::RefreshISTvar()
 {
     // The editor reads the calculator's settings itself; what it shows of them
     // (its colour) is brought up to date.
-    guarded("RefreshISTvar", [this] {
+    ErrorReport::guarded(u"VLX_Class:RefreshISTvar", [this] {
         if (active() && ist_)
             ist_->refreshSettings();
     });
@@ -212,7 +256,7 @@ void VLX_Class::RefreshISTvar()
 
 void VLX_Class::OpenIST(bool IsLastOneEnsuredVisible)
 {
-    guarded("OpenIST", [this, IsLastOneEnsuredVisible] {
+    ErrorReport::guarded(u"VLX_Class:OpenIST", [this, IsLastOneEnsuredVisible] {
         if (!active() || !form_)
             return;
         RefreshISTvar();
@@ -229,7 +273,7 @@ void VLX_Class::OpenIST(bool IsLastOneEnsuredVisible)
 
 void VLX_Class::LoadIST()
 {
-    guarded("LoadIST", [this] {
+    ErrorReport::guarded(u"VLX_Class:LoadIST", [this] {
         if (!active())
             return;
         RefreshISTvar();
@@ -240,7 +284,7 @@ void VLX_Class::LoadIST()
 
 void VLX_Class::SaveIST()
 {
-    guarded("SaveIST", [this] {
+    ErrorReport::guarded(u"VLX_Class:SaveIST", [this] {
         if (!active())
             return;
         RefreshISTvar();
@@ -251,7 +295,7 @@ void VLX_Class::SaveIST()
 
 void VLX_Class::SharpOutNow()
 {
-    guarded("SharpOutNow", [this] {
+    ErrorReport::guarded(u"VLX_Class:SharpOutNow", [this] {
         if (form_)
             form_->SharpOut();
     });
@@ -259,7 +303,7 @@ void VLX_Class::SharpOutNow()
 
 void VLX_Class::RefreshForeground()
 {
-    guarded("RefreshForeground", [this] {
+    ErrorReport::guarded(u"VLX_Class:RefreshForeground", [this] {
         if (accessPasses() && active() && form_)
             form_->moveTwips(settings_.form_left, settings_.form_top);
     });
@@ -267,7 +311,7 @@ void VLX_Class::RefreshForeground()
 
 void VLX_Class::RefreshBackground()
 {
-    guarded("RefreshBackground", [this] {
+    ErrorReport::guarded(u"VLX_Class:RefreshBackground", [this] {
         if (!accessPasses() || !active() || !form_ || !background_)
             return;
         background_->setRectTwips(QRectF(settings_.form_left, settings_.form_top, form_->rectTwips().width(),
@@ -278,7 +322,7 @@ void VLX_Class::RefreshBackground()
 
 void VLX_Class::Refresh()
 {
-    guarded("Refresh", [this] {
+    ErrorReport::guarded(u"VLX_Class:Refresh", [this] {
         if (!accessPasses() || !active() || !form_ || !background_)
             return;
         form_->layOut();
@@ -296,7 +340,7 @@ void VLX_Class::Refresh()
 
 void VLX_Class::restack()
 {
-    guarded("ZOrder", [this] {
+    ErrorReport::guarded(u"VLX_Class:ZOrder", [this] {
         if (form_ && background_)
             applyZOrder();
     });
@@ -311,7 +355,7 @@ void VLX_Class::applyZOrder()
 
 void VLX_Class::SetFocus()
 {
-    guarded("SetFocus", [this] {
+    ErrorReport::guarded(u"VLX_Class:SetFocus", [this] {
         if (!active() || !form_)
             return;
         form_->focusInput();
@@ -320,38 +364,45 @@ void VLX_Class::SetFocus()
 
 void VLX_Class::ResetMemory()
 {
-    guarded("ResetMemory", [this] {
+    ErrorReport::guarded(u"VLX_Class:ResetMemory", [this] {
         if (!active() || !form_)
             return;
         form_->standby();
-        if (mainControlForm_)
-            QMetaObject::invokeMethod(mainControlForm_, "MinimizeMain");
+        minimizeHost();
     });
+}
+
+void VLX_Class::minimizeHost()
+{
+    if (QObject *host = settings_.main_control_form)
+        QMetaObject::invokeMethod(host, "MinimizeMain");
+}
+
+void VLX_Class::showHostSettings()
+{
+    // The VLX program shows its window normal and in front; any other host is
+    // made visible.
+    if (QObject *host = settings_.main_control_form) {
+        if (host->metaObject()->indexOfMethod("showSettings()") >= 0)
+            QMetaObject::invokeMethod(host, "showSettings");
+        else
+            host->setProperty("visible", true);
+    }
 }
 
 void VLX_Class::Reset_ori()
 {
-    // The windows hold this object for their whole life; nothing to re-point.
+    // The windows know nothing of this object; nothing to re-point.
 }
 
 // --- Properties ---
 
-QString VLX_Class::getLinkAccess() const { return linkAccess_; }
-void VLX_Class::setLinkAccess(const QString &value) { linkAccess_ = value; }
-bool VLX_Class::getAutoOutputAfterInput() const { return settings_.auto_output_after_input; }
-void VLX_Class::setAutoOutputAfterInput(bool value) { settings_.auto_output_after_input = value; }
-bool VLX_Class::getProgramingMode() const { return programingMode_; }
-void VLX_Class::setProgramingMode(bool value) { programingMode_ = value; }
 QObject *VLX_Class::getDataCombine() const { return core_.dataCombine(); }
 void VLX_Class::setDataCombine(QObject *value) { core_.setDataCombine(value); }
 double VLX_Class::getDataOutput() const { return core_.dataOutput(); }
 void VLX_Class::setDataOutput(double value) { core_.setDataOutput(value); }
 bool VLX_Class::getDataOutputTrigger() const { return core_.dataOutputTrigger(); }
 void VLX_Class::setDataOutputTrigger(bool value) { core_.setDataOutputTrigger(value); }
-QObject *VLX_Class::getMainControlForm() const { return mainControlForm_; }
-void VLX_Class::setMainControlForm(QObject *value) { mainControlForm_ = value; }
-QString VLX_Class::getVLXupdateURL() const { return updateUrl_; }
-void VLX_Class::setVLXupdateURL(const QString &value) { updateUrl_ = value; }
 
 float VLX_Class::getLeft() const
 {
@@ -405,14 +456,6 @@ void VLX_Class::setHeight(float value)
         background_->setRectTwips(rect);
     }
 }
-float VLX_Class::getWidthMax() const { return settings_.form_width_max; }
-void VLX_Class::setWidthMax(float value) { settings_.form_width_max = value; }
-float VLX_Class::getWidthMin() const { return settings_.form_width_min; }
-void VLX_Class::setWidthMin(float value) { settings_.form_width_min = value; }
-float VLX_Class::getHeightMax() const { return settings_.form_height_max; }
-void VLX_Class::setHeightMax(float value) { settings_.form_height_max = value; }
-float VLX_Class::getHeightMin() const { return settings_.form_height_min; }
-void VLX_Class::setHeightMin(float value) { settings_.form_height_min = value; }
 float VLX_Class::getMargin() const { return settings_.form_margin; }
 void VLX_Class::setMargin(float value)
 {
@@ -494,14 +537,6 @@ void VLX_Class::setFontSizeInputArea(qint16 value)
     settings_.text_fontsize = value;
     changeFont(form_.get(), Control::InputLine, [&](QFont &font) { font.setPointSize(std::max<int>(value, 1)); });
 }
-float VLX_Class::getFontColorInputAreaUsing() const { return settings_.text_forecolor_using; }
-void VLX_Class::setFontColorInputAreaUsing(float value) { settings_.text_forecolor_using = value; }
-float VLX_Class::getFontColorInputAreaNotUsing() const { return settings_.text_forecolor_notusing; }
-void VLX_Class::setFontColorInputAreaNotUsing(float value) { settings_.text_forecolor_notusing = value; }
-float VLX_Class::getBackColorInputAreaUsing() const { return settings_.text_backcolor_using; }
-void VLX_Class::setBackColorInputAreaUsing(float value) { settings_.text_backcolor_using = value; }
-float VLX_Class::getBackColorInputAreaNotUsing() const { return settings_.text_backcolor_notusing; }
-void VLX_Class::setBackColorInputAreaNotUsing(float value) { settings_.text_backcolor_notusing = value; }
 
 QString VLX_Class::getFontNameDisplay() const { return settings_.label_font; }
 void VLX_Class::setFontNameDisplay(const QString &value)
@@ -550,17 +585,6 @@ void VLX_Class::setHeightInputAndDisplay(float value)
     Refresh();
 }
 
-QString VLX_Class::getFilePathHistory() const { return settings_.data_path; }
-void VLX_Class::setFilePathHistory(const QString &value) { settings_.data_path = value; }
-QString VLX_Class::getFilePathIST() const { return settings_.ist_path; }
-void VLX_Class::setFilePathIST(const QString &value) { settings_.ist_path = value; }
-qint32 VLX_Class::getCountMaxHistory() const { return settings_.data_count_max; }
-void VLX_Class::setCountMaxHistory(qint32 value) { settings_.data_count_max = value; }
-QString VLX_Class::getFilePathLanguageDB() const { return settings_.resourcedbfilename; }
-void VLX_Class::setFilePathLanguageDB(const QString &value) { settings_.resourcedbfilename = value; }
-bool VLX_Class::getSoundEffects() const { return settings_.ifsound; }
-void VLX_Class::setSoundEffects(bool value) { settings_.ifsound = value; }
-
 QString VLX_Class::getSoftwareVersion() const
 {
     return QString::fromLatin1(Version::Text);
@@ -570,18 +594,12 @@ void VLX_Class::setSoftwareTitle(const QString &value)
 {
     core_.setSoftwareTitle(value);
 }
-QString VLX_Class::getSoftwareURL() const { return settings_.software_url; }
-void VLX_Class::setSoftwareURL(const QString &value) { settings_.software_url = value; }
 QString VLX_Class::getDegreeMode() const { return settings_.degree_mode; }
 void VLX_Class::setDegreeMode(const QString &value)
 {
     settings_.degree_mode = value;
     core_.setModeLabel(value);
 }
-bool VLX_Class::getExpandListAsWheeling() const { return settings_.autoexpand_as_wheel; }
-void VLX_Class::setExpandListAsWheeling(bool value) { settings_.autoexpand_as_wheel = value; }
-bool VLX_Class::getExpandListAsErrors() const { return settings_.autoexpand_as_error; }
-void VLX_Class::setExpandListAsErrors(bool value) { settings_.autoexpand_as_error = value; }
 qint16 VLX_Class::getTimeToRetractList() const
 {
     return form_ ? qint16(form_->Timer_autoretract.interval()) : settings_.form_retracttime;
@@ -602,8 +620,6 @@ void VLX_Class::setTimeToSharpBack(qint16 value)
     if (form_)
         form_->TimerSharpBackAuto.setInterval(value);
 }
-qint16 VLX_Class::getZOrder() const { return settings_.form_zorder; }
-void VLX_Class::setZOrder(qint16 value) { settings_.form_zorder = value; }
 
 double VLX_Class::getDataInput() const { return core_.calInput(); }
 void VLX_Class::setDataInput(double value)
@@ -614,12 +630,9 @@ void VLX_Class::setDataInput(double value)
     Refresh();
     // The host may have the value go on at once: plotted in programming mode.
     if (settings_.auto_output_after_input)
-        core_.enter(programingMode_ ? Qt::ShiftModifier : Qt::NoModifier);
+        core_.enter(settings_.programing_mode ? Qt::ShiftModifier : Qt::NoModifier);
 }
 
-bool VLX_Class::getMovable() const { return settings_.form_movable; }
-void VLX_Class::setMovable(bool value) { settings_.form_movable = value; }
-bool VLX_Class::getDraggingNow() const { return settings_.form_dragging; }
 bool VLX_Class::getEnabled() const { return form_ ? form_->isEnabled() : true; }
 void VLX_Class::setEnabled(bool value)
 {
@@ -638,7 +651,7 @@ double VLX_Class::LastResult() const { return core_.lastResultValue(); }
 QVariantMap VLX_Class::EvaluateLine(const QString &line)
 {
     QVariantMap reply;
-    guarded("EvaluateLine", [this, &line, &reply] {
+    ErrorReport::guarded(u"VLX_Class:EvaluateLine", [this, &line, &reply] {
         if (!active() || !form_)
             return;
         QString failure;
@@ -655,10 +668,8 @@ QVariantMap VLX_Class::EvaluateLine(const QString &line)
 
 void VLX_Class::EnterInput(bool shift)
 {
-    guarded("EnterInput", [this, shift] {
+    ErrorReport::guarded(u"VLX_Class:EnterInput", [this, shift] {
         if (active() && form_)
             core_.enter(shift ? Qt::ShiftModifier : Qt::NoModifier);
     });
 }
-QString VLX_Class::getDatabasePassWord() const { return settings_.rpw; }
-void VLX_Class::setDatabasePassWord(const QString &value) { settings_.rpw = value; }

@@ -6,10 +6,16 @@
 
 #include <QObject>
 #include <QVariantMap>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 
 #include <memory>
+#include <type_traits>
+
+// A setting as its accessors pass it: small values by value, the rest by reference.
+template<typename T>
+using SettingValue = std::conditional_t<std::is_trivially_copyable_v<T>, T, const T &>;
 
 class BackgroundForm;
 class CalculatorForm;
@@ -21,7 +27,8 @@ class SoundPlayer;
 // methods that activate, lay out and deactivate it. Members follow the order of
 // the component's interface (1 LinkAccess ... 8 VLXupdateURL, 9-21 the methods,
 // 22 Left ... 84 DatabasePassWord). A host reaches them late-bound through the
-// meta-object, or directly when it links the component.
+// meta-object, or directly when it links the component. It owns the windows and
+// carries out what they ask for; they know nothing of it.
 class VLX_Class : public QObject
 {
     Q_OBJECT
@@ -123,44 +130,44 @@ public:
     // The last result, for programs that drive the calculator.
     Q_INVOKABLE double LastResult() const;
 
-    QString getLinkAccess() const;
-    void setLinkAccess(const QString &value);
-    bool getAutoOutputAfterInput() const;
-    void setAutoOutputAfterInput(bool value);
-    bool getProgramingMode() const;
-    void setProgramingMode(bool value);
-    QObject * getDataCombine() const;
-    void setDataCombine(QObject * value);
+    // The plain properties: each row of core/SettingsTable.h that a host reads
+    // and writes as it is, and each sound slot, forwards to the core's settings.
+#define VLX_CLASS_ACCESSORS_Plain(member, Type, Property)                                                     \
+    SettingValue<Type> get##Property() const { return settings_.member; }                                     \
+    void set##Property(SettingValue<Type> value) { settings_.member = value; }
+#define VLX_CLASS_ACCESSORS_ReadOnly(member, Type, Property)                                                  \
+    SettingValue<Type> get##Property() const { return settings_.member; }
+#define VLX_CLASS_ACCESSORS_Own(member, Type, Property)
+#define VLX_CLASS_ACCESSORS_Hidden(member, Type, Property)
+#define VLX_CLASS_ACCESSORS(member, Type, init, Property, access, store)                                      \
+    VLX_CLASS_ACCESSORS_##access(member, Type, Property)
+    VLX_CALCULATOR_SETTINGS(VLX_CLASS_ACCESSORS)
+#define VLX_CLASS_SOUND_ACCESSORS(Property, slot)                                                             \
+    const QString &get##Property() const { return settings_.soundPath(CalculatorWindow::Sound::slot); }      \
+    void set##Property(const QString &path) { settings_.soundPath(CalculatorWindow::Sound::slot) = path; }
+    VLX_SOUND_SLOTS(VLX_CLASS_SOUND_ACCESSORS)
+
+    // The properties with code of their own, in the order of the interface.
+    QObject *getDataCombine() const;
+    void setDataCombine(QObject *value);
     double getDataOutput() const;
     void setDataOutput(double value);
     bool getDataOutputTrigger() const;
     void setDataOutputTrigger(bool value);
-    QObject * getMainControlForm() const;
-    void setMainControlForm(QObject * value);
-    QString getVLXupdateURL() const;
-    void setVLXupdateURL(const QString &value);
     float getLeft() const;
-
+    void setLeft(float value);
     float getTop() const;
-
+    void setTop(float value);
     float getWidth() const;
     void setWidth(float value);
-    float getWidthMax() const;
-    void setWidthMax(float value);
-    float getWidthMin() const;
-    void setWidthMin(float value);
     float getHeight() const;
     void setHeight(float value);
-    float getHeightMax() const;
-    void setHeightMax(float value);
-    float getHeightMin() const;
-    void setHeightMin(float value);
     float getMargin() const;
     void setMargin(float value);
     float getBackColor() const;
     void setBackColor(float value);
     bool getVisible() const;
-
+    void setVisible(bool value);
     bool getSharpOut() const;
     void setSharpOut(bool value);
     bool getExpandList() const;
@@ -173,14 +180,6 @@ public:
     void setFontItalicInputArea(bool value);
     qint16 getFontSizeInputArea() const;
     void setFontSizeInputArea(qint16 value);
-    float getFontColorInputAreaUsing() const;
-    void setFontColorInputAreaUsing(float value);
-    float getFontColorInputAreaNotUsing() const;
-    void setFontColorInputAreaNotUsing(float value);
-    float getBackColorInputAreaUsing() const;
-    void setBackColorInputAreaUsing(float value);
-    float getBackColorInputAreaNotUsing() const;
-    void setBackColorInputAreaNotUsing(float value);
     QString getFontNameDisplay() const;
     void setFontNameDisplay(const QString &value);
     bool getFontBoldDisplay() const;
@@ -193,64 +192,17 @@ public:
     void setFontColorDisplay(float value);
     float getHeightInputAndDisplay() const;
     void setHeightInputAndDisplay(float value);
-    QString getFilePathHistory() const;
-    void setFilePathHistory(const QString &value);
-    QString getFilePathIST() const;
-    void setFilePathIST(const QString &value);
-    qint32 getCountMaxHistory() const;
-    void setCountMaxHistory(qint32 value);
-    QString getFilePathLanguageDB() const;
-    void setFilePathLanguageDB(const QString &value);
-    QString getFilePathSoundSharpout() const { return settings_.sound_path[0]; }
-    void setFilePathSoundSharpout(const QString &path) { settings_.sound_path[0] = path; }
-    QString getFilePathSoundExpand() const { return settings_.sound_path[1]; }
-    void setFilePathSoundExpand(const QString &path) { settings_.sound_path[1] = path; }
-    QString getFilePathSoundKeydown() const { return settings_.sound_path[2]; }
-    void setFilePathSoundKeydown(const QString &path) { settings_.sound_path[2] = path; }
-    QString getFilePathSoundDatacopied() const { return settings_.sound_path[3]; }
-    void setFilePathSoundDatacopied(const QString &path) { settings_.sound_path[3] = path; }
-    QString getFilePathSoundDatapasted() const { return settings_.sound_path[4]; }
-    void setFilePathSoundDatapasted(const QString &path) { settings_.sound_path[4] = path; }
-    QString getFilePathSoundOutput() const { return settings_.sound_path[5]; }
-    void setFilePathSoundOutput(const QString &path) { settings_.sound_path[5] = path; }
-    QString getFilePathSoundInput() const { return settings_.sound_path[6]; }
-    void setFilePathSoundInput(const QString &path) { settings_.sound_path[6] = path; }
-    QString getFilePathSoundProgramEmbedded() const { return settings_.sound_path[7]; }
-    void setFilePathSoundProgramEmbedded(const QString &path) { settings_.sound_path[7] = path; }
-    QString getFilePathSoundGotFocus() const { return settings_.sound_path[8]; }
-    void setFilePathSoundGotFocus(const QString &path) { settings_.sound_path[8] = path; }
-    QString getFilePathSoundAlert() const { return settings_.sound_path[9]; }
-    void setFilePathSoundAlert(const QString &path) { settings_.sound_path[9] = path; }
-    QString getFilePathSoundLoad() const { return settings_.sound_path[10]; }
-    void setFilePathSoundLoad(const QString &path) { settings_.sound_path[10] = path; }
-    QString getFilePathSoundClear() const { return settings_.sound_path[11]; }
-    void setFilePathSoundClear(const QString &path) { settings_.sound_path[11] = path; }
-    QString getFilePathFxPlotted() const { return settings_.sound_path[12]; }
-    void setFilePathFxPlotted(const QString &path) { settings_.sound_path[12] = path; }
-    bool getSoundEffects() const;
-    void setSoundEffects(bool value);
     QString getSoftwareVersion() const;
     QString getSoftwareTitle() const;
     void setSoftwareTitle(const QString &value);
-    QString getSoftwareURL() const;
-    void setSoftwareURL(const QString &value);
     QString getDegreeMode() const;
     void setDegreeMode(const QString &value);
-    bool getExpandListAsWheeling() const;
-    void setExpandListAsWheeling(bool value);
-    bool getExpandListAsErrors() const;
-    void setExpandListAsErrors(bool value);
     qint16 getTimeToRetractList() const;
     void setTimeToRetractList(qint16 value);
     qint16 getTimeToSharpBack() const;
     void setTimeToSharpBack(qint16 value);
-    qint16 getZOrder() const;
-    void setZOrder(qint16 value);
     double getDataInput() const;
     void setDataInput(double value);
-    bool getMovable() const;
-    void setMovable(bool value);
-    bool getDraggingNow() const;
     bool getEnabled() const;
     void setEnabled(bool value);
     QString getMode() const;
@@ -260,19 +212,13 @@ public:
     bool getEngineeringSymbolAnalysis() const;
     void setEngineeringSymbolAnalysis(bool value);
     bool getState() const;
-    QString getDatabasePassWord() const;
-    void setDatabasePassWord(const QString &value);
-
-    void setLeft(float value);
-    void setTop(float value);
-    void setVisible(bool value);
 
     // Seams for tests and hosts that bring their own sound or dialogs.
     void setSoundPlayer(std::unique_ptr<SoundPlayer> player);
     void setDialogs(std::unique_ptr<Dialogs> dialogs);
 
-    // The two access strings a host may hand over; built in, overridable in the
-    // settings store (brindlework\component: StandaloneAccess, OtherHostAccess).
+    // The two access strings built in; the settings store may replace them
+    // (see their rows in core/SettingsTable.h).
     static QString defaultStandaloneAccess();
     static QString defaultOtherHostAccess();
 
@@ -285,15 +231,22 @@ public:
     IstForm *frm_ist() { return ist_.get(); }
     BackgroundForm *frm_bg() { return background_.get(); }
     const CalculatorSettings &settings() const { return settings_; }
-    const QString &LStr() const { return versionSuffix_; }
 
 private:
+    // The settings with their stored rows read, before the core starts its evaluator.
+    VLX_Class(CalculatorSettings stored, QObject *parent);
     bool accessPasses() const;
     bool active() const { return state_; }
     void loadCalculatorWindow();
+    void connectCalculatorWindow(CalculatorForm &form);
+    void loadBackgroundWindow();
+    // Left, then Top: the calculator and its pane to this top-left corner in twips.
+    void moveTo(QPointF topLeft);
     void applyZOrder();
-    template<typename Work>
-    void guarded(const char *member, Work work);
+    // What the windows ask for that reaches the host: its "MinimizeMain", or
+    // its settings.
+    void minimizeHost();
+    void showHostSettings();
 
     CalculatorCore core_;
     CalculatorSettings &settings_ = core_.settings(); // every setting lives in the core
@@ -303,12 +256,6 @@ private:
     std::unique_ptr<BackgroundForm> background_;
     std::unique_ptr<IstForm> ist_;
 
-    QString linkAccess_;
-    QString standaloneAccess_;
-    QString otherHostAccess_;
-    bool programingMode_ = false;
-    QPointer<QObject> mainControlForm_;
-    QString updateUrl_;
     bool hostIsStandalone_ = false;
     bool state_ = false;
     // The history was read when the window loaded; only then may deactivation
@@ -317,5 +264,11 @@ private:
     bool visibleFlag_ = false;
     float storedLeft_ = 0;
     float storedTop_ = 0;
-    QString versionSuffix_;
 };
+
+#undef VLX_CLASS_ACCESSORS_Plain
+#undef VLX_CLASS_ACCESSORS_ReadOnly
+#undef VLX_CLASS_ACCESSORS_Own
+#undef VLX_CLASS_ACCESSORS_Hidden
+#undef VLX_CLASS_ACCESSORS
+#undef VLX_CLASS_SOUND_ACCESSORS

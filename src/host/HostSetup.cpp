@@ -1,5 +1,6 @@
 #include "host/HostSetup.h"
 
+#include "host/HostStore.h"
 #include "platform/Registry.h"
 #include "platform/XdgPaths.h"
 
@@ -9,53 +10,32 @@
 #include <QSaveFile>
 #include <QVariant>
 
-namespace {
-
-const QString Key = QStringLiteral("brindlework");
-
-bool missing(const QString &name)
-{
-    const QVariant value = basRegistry::ReadValue(Key, name);
-    return value.typeId() == QMetaType::QString && value.toString().isEmpty();
-}
-
-} // namespace
-
 namespace HostSetup {
 
 QString standaloneAccess()
 {
-    const QVariant stored = basRegistry::ReadValue(QStringLiteral("brindlework\\component"),
-                                                   QStringLiteral("StandaloneAccess"));
-    return stored.typeId() == QMetaType::QString && !stored.toString().isEmpty() ? stored.toString()
-                                                                                  : QStringLiteral("BW-VLX-HOST-0001");
+    const SettingRow<QString> &row = SettingRows::standalone_access;
+    return basRegistry::textOr(SettingsKeys::Component.toString(), row.store.valueName(), row.defaultValue());
 }
 
 void writeMissingDefaults(double screenWidth, double screenHeight)
 {
-    const struct
-    {
-        const char *name;
-        QVariant value;
-    } defaults[] = {
-        {"VLXi_minimized", 0},
-        {"VLXi_left", int(screenWidth)},
-        {"VLXi_top", int(screenHeight)},
-        {"VLXi_color", 65535},
-        {"VLXi_zorder", -1},
-        {"VLXi_expandaserror", 0},
-        {"VLXi_alarm", 0},
-        {"VLXi_clock", 1},
-        {"VLXi_set_time", 0},
-    };
-    for (const auto &entry : defaults) {
-        if (missing(QLatin1String(entry.name)))
-            basRegistry::WriteValue(Key, QLatin1String(entry.name), entry.value);
+    using HostStore::Default;
+    for (const HostStore::Value &value : HostStore::All) {
+        if (value.missing == Default::None)
+            continue;
+        const QVariant stored = HostStore::read(value);
+        const bool onScreen = value.missing == Default::ScreenWidth || value.missing == Default::ScreenHeight;
+        const bool missing = (stored.typeId() == QMetaType::QString && stored.toString().isEmpty())
+            || (onScreen && basRegistry::equalsNumber(stored, 0));
+        if (!missing)
+            continue;
+        switch (value.missing) {
+        case Default::ScreenWidth: HostStore::write(value, int(screenWidth)); break;
+        case Default::ScreenHeight: HostStore::write(value, int(screenHeight)); break;
+        default: HostStore::write(value, value.number); break;
+        }
     }
-    if (basRegistry::equalsNumber(basRegistry::ReadValue(Key, QStringLiteral("VLXi_left")), 0))
-        basRegistry::WriteValue(Key, QStringLiteral("VLXi_left"), int(screenWidth));
-    if (basRegistry::equalsNumber(basRegistry::ReadValue(Key, QStringLiteral("VLXi_top")), 0))
-        basRegistry::WriteValue(Key, QStringLiteral("VLXi_top"), int(screenHeight));
 }
 
 QString dataFolder()

@@ -4,6 +4,7 @@
 #include "common/TimeFormat.h"
 #include "common/Version.h"
 #include "host/HostSetup.h"
+#include "host/HostStore.h"
 #include "host/ProgramIcon.h"
 #include "platform/Colors.h"
 #include "platform/Registry.h"
@@ -22,18 +23,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
-
-namespace {
-
-const QString Key = QStringLiteral("brindlework");
-
-int readInt(const QString &name, int fallback = 0)
-{
-    const QVariant value = basRegistry::ReadValue(Key, name);
-    return value.typeId() == QMetaType::Int ? value.toInt() : fallback;
-}
-
-} // namespace
 
 VLXmain::VLXmain(ComponentFactory createComponent, SoundPlayer &player, QString programFolder)
     // A dialog with a title and a close button only: without CustomizeWindowHint
@@ -83,7 +72,7 @@ VLXmain::VLXmain(ComponentFactory createComponent, SoundPlayer &player, QString 
         if (applyingSettings_)
             return;
         alarm_.alarmTime = time;
-        basRegistry::WriteValue(Key, QStringLiteral("VLXi_set_time"), QDateTime(QDate::currentDate(), time));
+        HostStore::write(HostStore::SetTime, QDateTime(QDate::currentDate(), time));
     });
 
     TimerVLX.setParent(this);
@@ -96,11 +85,6 @@ VLXmain::VLXmain(ComponentFactory createComponent, SoundPlayer &player, QString 
 
 VLXmain::~VLXmain() = default;
 
-void VLXmain::report(const char *procedure, const std::exception &failure) const
-{
-    ErrorReport::report(QStringLiteral("VLXmain:") + QLatin1String(procedure), QString::fromUtf8(failure.what()));
-}
-
 QObject *VLXmain::component()
 {
     if (!component_)
@@ -110,7 +94,7 @@ QObject *VLXmain::component()
 
 bool VLXmain::startUp(int language, const QString &hostTablePath)
 {
-    try {
+    return ErrorReport::guardedOr(u"VLXmain:Form_Load", false, [&] {
         std::optional<InterfaceTexts> texts = InterfaceTexts::loadForWindow(language, hostTablePath, u"VLXmain:Form_Load");
         if (!texts)
             return false;
@@ -124,9 +108,9 @@ bool VLXmain::startUp(int language, const QString &hostTablePath)
                                                      "until the file is repaired, moved away or removed."));
         }
         RegInitiation();
-        if (basRegistry::equalsNumber(basRegistry::ReadValue(Key, QStringLiteral("VLXi_minimized")), 1)) {
+        if (basRegistry::equalsNumber(HostStore::read(HostStore::Minimized), 1)) {
             // A copy waits in the tray: writing 0 makes it restore itself.
-            basRegistry::WriteValue(Key, QStringLiteral("VLXi_minimized"), 0);
+            HostStore::write(HostStore::Minimized, 0);
             return false;
         }
         QObject &vlx = *component();
@@ -136,8 +120,8 @@ bool VLXmain::startUp(int language, const QString &hostTablePath)
         // A position saved on a larger or another screen arrangement is pulled
         // back where the calculator can be seen and touched.
         // Without a stored position (a store that cannot be read), the corner it docks to.
-        const OnScreen place = onScreenPosition(readInt(QStringLiteral("VLXi_left"), int(Twips::screenWidth())),
-                                                readInt(QStringLiteral("VLXi_top"), int(Twips::screenHeight())),
+        const OnScreen place = onScreenPosition(HostStore::readInt(HostStore::Left, int(Twips::screenWidth())),
+                                                HostStore::readInt(HostStore::Top, int(Twips::screenHeight())),
                                                 vlx.property("Width").toDouble(), vlx.property("Height").toDouble(),
                                                 Twips::screenWidth(), Twips::screenHeight());
         vlx.setProperty("Left", float(place.left));
@@ -148,10 +132,7 @@ bool VLXmain::startUp(int language, const QString &hostTablePath)
         QMetaObject::invokeMethod(&vlx, "SharpOutNow");
         TimerVLX.start(100);
         return true;
-    } catch (const std::exception &failure) {
-        report("Form_Load", failure);
-        return false;
-    }
+    });
 }
 
 void VLXmain::FormLanguageSetup()
@@ -168,18 +149,18 @@ void VLXmain::FormLanguageSetup()
 
 void VLXmain::RegInitiation()
 {
-    try {
+    ErrorReport::guarded(u"VLXmain:RegInitiation", [this] {
         HostSetup::writeMissingDefaults(Twips::screenWidth(), Twips::screenHeight());
-        const bool ticks[5] = {HostSetup::startsWithDesktop(), readInt(QStringLiteral("VLXi_zorder")) == -1,
-                               readInt(QStringLiteral("VLXi_expandaserror")) == 1, readInt(QStringLiteral("VLXi_alarm")) == 1,
-                               readInt(QStringLiteral("VLXi_clock")) == 1};
+        const bool ticks[5] = {HostSetup::startsWithDesktop(), HostStore::holds(HostStore::ZOrder, -1),
+                               HostStore::holds(HostStore::ExpandAsError, 1), HostStore::holds(HostStore::Alarm, 1),
+                               HostStore::holds(HostStore::Clock, 1)};
         for (int i = 0; i < 5; ++i) {
             if (ticks[i]) {
                 checks_[i]->setChecked(true);
                 checkClicked(i + 1, true);
             }
         }
-        const QVariant setTime = basRegistry::ReadValue(Key, QStringLiteral("VLXi_set_time"));
+        const QVariant setTime = HostStore::read(HostStore::SetTime);
         QTime time(0, 0, 0);
         if (setTime.typeId() == QMetaType::QString) {
             const QDateTime stored = QLocale::system().toDateTime(setTime.toString(), QLocale::ShortFormat);
@@ -194,16 +175,14 @@ void VLXmain::RegInitiation()
         applyingSettings_ = false;
 
         QObject &vlx = *component();
-        vlx.setProperty("ExpandListAsErrors", readInt(QStringLiteral("VLXi_expandaserror")) == 1);
-        vlx.setProperty("ZOrder", qint16(readInt(QStringLiteral("VLXi_zorder")) == -1 ? -1 : 0));
-        const float colour = float(readInt(QStringLiteral("VLXi_color"), 65535));
+        vlx.setProperty("ExpandListAsErrors", HostStore::holds(HostStore::ExpandAsError, 1));
+        vlx.setProperty("ZOrder", qint16(HostStore::holds(HostStore::ZOrder, -1) ? -1 : 0));
+        const float colour = float(HostStore::readInt(HostStore::Color, HostStore::Color.number));
         for (const char *name : {"BackColor", "BackColorInputAreaUsing", "BackColorInputAreaNotUsing"})
             vlx.setProperty(name, colour);
         QMetaObject::invokeMethod(&vlx, "Refresh");
         applyColour(int(colour));
-    } catch (const std::exception &failure) {
-        report("RegInitiation", failure);
-    }
+    });
 }
 
 void VLXmain::applyColour(int rgb)
@@ -217,7 +196,7 @@ void VLXmain::applyColour(int rgb)
 
 void VLXmain::checkClicked(int number, bool ticked)
 {
-    try {
+    ErrorReport::guarded(QStringLiteral("VLXmain:Check%1_Click").arg(number), [this, number, ticked] {
         QObject &vlx = *component();
         switch (number) {
         case 1:
@@ -225,36 +204,35 @@ void VLXmain::checkClicked(int number, bool ticked)
             break;
         case 2:
             vlx.setProperty("ZOrder", qint16(ticked ? -1 : 0));
-            basRegistry::WriteValue(Key, QStringLiteral("VLXi_zorder"), ticked ? -1 : 0);
+            HostStore::write(HostStore::ZOrder, ticked ? -1 : 0);
             QMetaObject::invokeMethod(&vlx, "Refresh");
             break;
         case 3:
             vlx.setProperty("ExpandListAsErrors", ticked);
-            basRegistry::WriteValue(Key, QStringLiteral("VLXi_expandaserror"), ticked ? 1 : 0);
+            HostStore::write(HostStore::ExpandAsError, ticked ? 1 : 0);
             break;
         case 4:
-            basRegistry::WriteValue(Key, QStringLiteral("VLXi_alarm"), ticked ? 1 : 0);
+            HostStore::write(HostStore::Alarm, ticked ? 1 : 0);
             alarm_.alarmOn = ticked;
             break;
         case 5:
-            basRegistry::WriteValue(Key, QStringLiteral("VLXi_clock"), ticked ? 1 : 0);
+            HostStore::write(HostStore::Clock, ticked ? 1 : 0);
             alarm_.chimeOn = ticked;
             break;
         default:
             break;
         }
-    } catch (const std::exception &failure) {
-        report(QStringLiteral("Check%1_Click").arg(number).toLatin1().constData(), failure);
-    }
+    });
 }
 
 void VLXmain::chooseColour()
 {
-    const QColor chosen = QColorDialog::getColor(Colors::fromRgbValue(float(readInt(QStringLiteral("VLXi_color"), 65535))), this);
+    const QColor chosen =
+        QColorDialog::getColor(Colors::fromRgbValue(float(HostStore::readInt(HostStore::Color, HostStore::Color.number))), this);
     if (!chosen.isValid())
         return; // cancelled: nothing changes
     const int rgb = chosen.red() + 256 * chosen.green() + 65536 * chosen.blue();
-    basRegistry::WriteValue(Key, QStringLiteral("VLXi_color"), rgb);
+    HostStore::write(HostStore::Color, rgb);
     QObject &vlx = *component();
     for (const char *name : {"BackColor", "BackColorInputAreaUsing", "BackColorInputAreaNotUsing"})
         vlx.setProperty(name, float(rgb));
@@ -270,12 +248,12 @@ void VLXmain::chooseAlarmFile()
     QString qtFilter = filter.section(u'|', 0, 0);
     if (!qtFilter.contains(u'('))
         qtFilter += QStringLiteral(" (%1)").arg(pattern);
-    const QVariant current = basRegistry::ReadValue(Key, QStringLiteral("VLXi_alarmfile"));
+    const QVariant current = HostStore::read(HostStore::AlarmFile);
     const QString chosen =
         QFileDialog::getOpenFileName(this, texts_.localized(58, u"鈴響時，開啟一個檔案... (或按「取消」以清除檔案設定)"),
                                      current.toString(), qtFilter);
     // Cancelling clears the alarm file, as the dialog's title says.
-    basRegistry::WriteValue(Key, QStringLiteral("VLXi_alarmfile"), chosen, true);
+    HostStore::write(HostStore::AlarmFile, chosen, true);
 }
 
 bool VLXmain::eventFilter(QObject *watched, QEvent *event)
@@ -290,25 +268,23 @@ bool VLXmain::eventFilter(QObject *watched, QEvent *event)
 
 void VLXmain::VLX_refresh()
 {
-    try {
+    ErrorReport::guarded(u"VLXmain:VLX_refresh", [this] {
         QObject &vlx = *component();
         if (!vlx.property("Visible").toBool())
             return;
-        vlx.setProperty("ExpandListAsErrors", readInt(QStringLiteral("VLXi_expandaserror")) == 1);
+        vlx.setProperty("ExpandListAsErrors", HostStore::holds(HostStore::ExpandAsError, 1));
         vlx.setProperty("EngineeringSymbolAnalysis", true);
         vlx.setProperty("Mode", QStringLiteral("normal"));
         vlx.setProperty("Digits", qint16(0));
         vlx.setProperty("TimeToSharpBack", qint16(6000));
         vlx.setProperty("TimeToRetractList", qint16(4000));
         QMetaObject::invokeMethod(&vlx, "Refresh");
-    } catch (const std::exception &failure) {
-        report("VLX_refresh", failure);
-    }
+    });
 }
 
 void VLXmain::MinimizeMain()
 {
-    try {
+    ErrorReport::guarded(u"VLXmain:MinimizeMain", [this] {
         ++trayCounter_;
         trayIconId_ = trayCounter_;
         if (QSystemTrayIcon::isSystemTrayAvailable()) {
@@ -327,10 +303,8 @@ void VLXmain::MinimizeMain()
         // Without a tray the calculator is only hidden; a second start brings it back.
         component()->setProperty("Visible", false);
         hide();
-        basRegistry::WriteValue(Key, QStringLiteral("VLXi_minimized"), 1);
-    } catch (const std::exception &failure) {
-        report("MinimizeMain", failure);
-    }
+        HostStore::write(HostStore::Minimized, 1);
+    });
 }
 
 void VLXmain::showSettings()
@@ -343,41 +317,36 @@ void VLXmain::showSettings()
 
 void VLXmain::trayclick(const QString &)
 {
-    try {
+    ErrorReport::guarded(u"VLXmain:trayclick", [this] {
         QObject &vlx = *component();
         vlx.setProperty("Visible", true);
         QMetaObject::invokeMethod(&vlx, "SharpOutNow");
         tray_.reset();
         trayIconId_ = 0;
-    } catch (const std::exception &failure) {
-        report("trayclick", failure);
-    }
+    });
 }
 
 void VLXmain::timerVLXTick(const QDateTime &now)
 {
-    try {
+    ErrorReport::guarded(u"VLXmain:TimerVLX_Timer", [this, &now] {
         const AlarmClock::Due due = alarm_.tick(now);
         if (due.alarm)
             ringAlarm();
         if (!due.chime.isEmpty())
             playChime(due.chime);
-        if (trayIconId_ != 0
-            && basRegistry::equalsNumber(requests_.ReadValue(Key, QStringLiteral("VLXi_minimized")), 0))
+        if (trayIconId_ != 0 && basRegistry::equalsNumber(HostStore::read(requests_, HostStore::Minimized), 0))
             trayclick(QStringLiteral("L"));
-        if (basRegistry::equalsNumber(requests_.ReadValue(Key, QStringLiteral("VLXi_shutdown")), 1)) {
-            basRegistry::WriteValue(Key, QStringLiteral("VLXi_shutdown"), 0);
+        if (basRegistry::equalsNumber(HostStore::read(requests_, HostStore::Shutdown), 1)) {
+            HostStore::write(HostStore::Shutdown, 0);
             QMetaObject::invokeMethod(component(), "DeactivateVLX");
             closeByProgram();
         }
-    } catch (const std::exception &failure) {
-        report("TimerVLX_Timer", failure);
-    }
+    });
 }
 
 void VLXmain::ringAlarm()
 {
-    const QVariant file = basRegistry::ReadValue(Key, QStringLiteral("VLXi_alarmfile"));
+    const QVariant file = HostStore::read(HostStore::AlarmFile);
     if (!file.toString().isEmpty())
         QDesktopServices::openUrl(QUrl::fromLocalFile(file.toString()));
     player_.playAndWait(programFolder_ + QStringLiteral("/dingonce.wav"));
@@ -387,7 +356,7 @@ void VLXmain::ringAlarm()
     const bool again =
         QMessageBox::information(this, texts_.localized(62, u"VLX鬧鈴 啟動"), message, QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes;
-    basRegistry::WriteValue(Key, QStringLiteral("VLXi_alarm"), again ? 1 : 0);
+    HostStore::write(HostStore::Alarm, again ? 1 : 0);
     alarm_.alarmOn = again;
     checks_[3]->setChecked(again);
 }
@@ -405,7 +374,7 @@ void VLXmain::playChime(const QStringList &files)
 
 void VLXmain::timerPositionTick()
 {
-    try {
+    ErrorReport::guarded(u"VLXmain:TimerVLXposTray_timer", [this] {
         QObject &vlx = *component();
         if (!vlx.property("State").toBool()) {
             closeByProgram();
@@ -428,17 +397,15 @@ void VLXmain::timerPositionTick()
         if (wasDragging_ && !in.dragging)
             storePosition();
         wasDragging_ = in.dragging;
-    } catch (const std::exception &failure) {
-        report("TimerVLXposTray_timer", failure);
-    }
+    });
 }
 
 void VLXmain::storePosition()
 {
     if (!component_)
         return;
-    basRegistry::WriteValue(Key, QStringLiteral("VLXi_left"), component_->property("Left").toDouble());
-    basRegistry::WriteValue(Key, QStringLiteral("VLXi_top"), component_->property("Top").toDouble());
+    HostStore::write(HostStore::Left, component_->property("Left").toDouble());
+    HostStore::write(HostStore::Top, component_->property("Top").toDouble());
 }
 
 void VLXmain::closeByProgram()
@@ -453,7 +420,7 @@ void VLXmain::closeByProgram()
 
 void VLXmain::quitNow()
 {
-    try {
+    const bool ended = ErrorReport::guarded(u"VLXmain:quitNow", [this] {
         if (closingByProgram_)
             return;
         // A menu or dialog of the calculator runs an event loop of its own, with
@@ -478,19 +445,14 @@ void VLXmain::quitNow()
         if (component_ && component_->property("State").toBool())
             QMetaObject::invokeMethod(component_, "DeactivateVLX");
         closeByProgram();
-    } catch (const std::exception &failure) {
-        report("quitNow", failure);
-        QCoreApplication::quit();
-    }
+    });
+    if (!ended)
+        QCoreApplication::quit(); // whatever failed, a quit still ends the program
 }
 
 void VLXmain::keepState()
 {
-    try {
-        storePosition();
-    } catch (const std::exception &failure) {
-        report("keepState", failure);
-    }
+    ErrorReport::guarded(u"VLXmain:keepState", [this] { storePosition(); });
 }
 
 void VLXmain::closeEvent(QCloseEvent *event)

@@ -79,7 +79,6 @@ private:
     void checkClicked(int number, bool ticked);
     void ringAlarm();
     void playChime(const QStringList &files);
-    void report(const char *procedure, const std::exception &failure) const;
     void storePosition();
 
     ComponentFactory createComponent_;

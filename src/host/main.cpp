@@ -7,6 +7,7 @@
 #include "common/LanguageChoice.h"
 #include "host/CalculatorBus.h"
 #include "host/HostCommand.h"
+#include "host/HostStore.h"
 #include "host/PlatformChoice.h"
 #include "host/QtTranslations.h"
 #include "host/QuitSignals.h"
@@ -115,8 +116,8 @@ int main(int argc, char *argv[])
     VLXmain settings([factory](QObject *parent) { return factory->createVLX_Class(parent); }, player, folder);
 
     // A copy left waiting in the tray by a crash is no copy: nobody answered above.
-    if (basRegistry::equalsNumber(basRegistry::ReadValue(QStringLiteral("brindlework"), QStringLiteral("VLXi_minimized")), 1))
-        basRegistry::WriteValue(QStringLiteral("brindlework"), QStringLiteral("VLXi_minimized"), 0);
+    if (basRegistry::equalsNumber(HostStore::read(HostStore::Minimized), 1))
+        HostStore::write(HostStore::Minimized, 0);
 
     // A logout, kill or Ctrl+C ends VLX as "quit" does: history and position kept.
     // Listening from before the start, whose first-start about box waits for the

@@ -24,16 +24,19 @@
 #include <optional>
 #include <variant>
 
-// The store file, UTF-8, one line per value:
+// The settings store of our own (Registry.h says why not QSettings): one file,
+// parsed whole by every read; every change re-reads it under an flock on a lock
+// file beside it and replaces it whole through a rename. The file, UTF-8, one
+// line per value:
 //
-//   VLXi_left=int:1234         values of the root key come before any key line
+//   count=int:1234             values of the root key come before any key line
 //   [brindlework]              a key; keys without values are kept too
-//   VLXi_alarmfile=text:/home/me/ring.wav
+//   sound=text:/home/me/ring.wav
 //
 // Texts and names escape "\" "\n" "\r" with a backslash; names also escape "="
 // and a leading "[", ";" or "#", which would otherwise start a key or comment line.
 // The type tag keeps a text that looks like a number apart from an integer.
-// A value without either tag ("VLXi_shutdown=1", as another program or a person
+// A value without either tag ("count=1", as another program or a person
 // may write it) reads by the typing rules of WriteValue; an "int:" that is no
 // 32-bit integer reads as missing.
 
@@ -582,6 +585,19 @@ bool DeleteKey(const QString &keyPath, const QString &subkeyName)
         store.erase(found);
         return true;
     });
+}
+
+QString textOr(const QString &keyPath, const QString &valueName, const QString &fallback)
+{
+    const QVariant stored = ReadValue(keyPath, valueName);
+    return stored.typeId() == QMetaType::QString && !stored.toString().isEmpty() ? stored.toString() : fallback;
+}
+
+qint64 numberOr(const QString &keyPath, const QString &valueName, qint64 least, qint64 most, qint64 fallback)
+{
+    bool ok = false;
+    const qint64 number = ReadValue(keyPath, valueName).toLongLong(&ok);
+    return ok && least <= number && number <= most ? number : fallback;
 }
 
 bool equalsNumber(const QVariant &read, qint32 number)

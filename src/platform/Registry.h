@@ -8,14 +8,27 @@
 
 // The per-user settings store. It is shaped like a registry: keys named by
 // backslash paths ("brindlework", "brindlework\\sub") hold named values, each a
-// 32-bit integer or a text. Everything lives in one file,
+// 32-bit integer or a text. Everything lives in one UTF-8 file,
 // $XDG_CONFIG_HOME/brindlework/registry.conf (~/.config when XDG_CONFIG_HOME is
-// unset, empty or relative), read afresh by every call. Names are
-// case-sensitive, as everywhere else in the file system.
+// unset, empty or relative). Names are case-sensitive, as everywhere else in the
+// file system; empty names are values like any other.
+//
+// How it works: every read parses the file afresh, so it sees what any process
+// wrote last (PolledStore below is the cheap reader for a timer). Every change
+// takes an flock on registry.conf.lock, parses the file again under it, changes
+// the one value or key and writes the whole file to a temporary file that is
+// renamed over the old one: writers never lose each other's values, readers
+// never see half a file, and a crashed writer leaves no lock behind. Values in a
+// form this store does not write are kept as they were found.
+//
+// Why our own and not QSettings (Qt 6.4): QSettings caches the file and trusts a
+// millisecond modification time, so two writes within one millisecond can lose
+// one; it accepts no empty key or value names; it checks for a key's subkeys
+// outside its lock before a removal; it stalls 30 s on an old, empty lock file;
+// and it would rewrite the file users have in its own format.
 //
 // Nothing is reported or thrown: a failed read gives the empty text, a failed
-// write leaves the store as it was. Several processes and threads may write at
-// once without losing each other's values.
+// write leaves the store as it was.
 namespace basRegistry {
 
 // Settings are short: a value longer than this many characters is not written,
@@ -60,13 +73,20 @@ bool DeleteKey(const QString &keyPath, const QString &subkeyName);
 // no number.
 bool equalsNumber(const QVariant &read, qint32 number);
 
+// The rules by which the component reads its own settings: a stored text that is
+// not empty, else `fallback`; a stored whole number (or text of one) within
+// [least, most], else `fallback`.
+QString textOr(const QString &keyPath, const QString &valueName, const QString &fallback);
+qint64 numberOr(const QString &keyPath, const QString &valueName, qint64 least, qint64 most, qint64 fallback);
+
 // Why the store file cannot be read (a folder in its place, no permission, too
 // large), or nothing when it can be read or is simply not there yet.
 std::optional<QString> storeProblem();
 
-// A reader for values polled often (by a 100 ms timer, say): it parses the
-// store again only when the file changed (another file, size or modification
-// time), and otherwise answers from what it read last. Reads as ReadValue does.
+// A reader for values polled often (by a 100 ms timer, say): every read stats
+// the file and parses it again only when that changed (another file, size or
+// modification time to the nanosecond); otherwise it answers from what it read
+// last. Reads as ReadValue does.
 class PolledStore
 {
 public:

@@ -10,6 +10,8 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 // Answers message boxes without a person and remembers them.
 struct RecordingDialogs final : Dialogs
 {
@@ -60,23 +62,45 @@ struct RecordingDialogs final : Dialogs
     }
 };
 
+// Points the settings store and the language at a test's own until it ends;
+// `prepareStore` then writes what the store holds before anything reads it.
+struct TestEnvironment
+{
+    QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    QByteArray previousLangId = qgetenv("VLX_LANGID");
+
+    TestEnvironment(const QString &configFolder, const std::function<void()> &prepareStore)
+    {
+        qputenv("XDG_CONFIG_HOME", configFolder.toUtf8());
+        qputenv("VLX_LANGID", "1033");
+        if (prepareStore)
+            prepareStore();
+    }
+    ~TestEnvironment()
+    {
+        qputenv("XDG_CONFIG_HOME", previousConfig);
+        qputenv("VLX_LANGID", previousLangId);
+    }
+    TestEnvironment(const TestEnvironment &) = delete;
+    TestEnvironment &operator=(const TestEnvironment &) = delete;
+};
+
 // A component with its settings store and history in temporary folders, a
 // recording sound player and recording dialogs, the texts in English. The first
-// slide-out has happened before, unless a test says otherwise.
+// slide-out has happened before, unless a test says otherwise. The component
+// reads its stored settings when it is made, so the store is in place before.
 struct Component
 {
     QTemporaryDir config;
     QTemporaryDir data;
-    QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
-    QByteArray previousLangId = qgetenv("VLX_LANGID");
+    TestEnvironment environment;
     VLX_Class vlx;
     RecordingSoundPlayer *player = nullptr;
     RecordingDialogs *dialogs = nullptr;
 
-    explicit Component(bool everUsed = true)
+    explicit Component(bool everUsed = true, const std::function<void()> &prepareStore = {})
+        : environment(config.path(), prepareStore)
     {
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        qputenv("VLX_LANGID", "1033");
         auto recordingPlayer = std::make_unique<RecordingSoundPlayer>();
         player = recordingPlayer.get();
         vlx.setSoundPlayer(std::move(recordingPlayer));
@@ -92,8 +116,6 @@ struct Component
     {
         if (vlx.getState())
             vlx.DeactivateVLX();
-        qputenv("XDG_CONFIG_HOME", previousConfig);
-        qputenv("VLX_LANGID", previousLangId);
     }
 
     CalculatorForm &form() { return *vlx.frm_cal(); }

@@ -2,12 +2,14 @@
 
 #include "common/Version.h"
 #include "common/ErrorReport.h"
+#include "engine/EvaluatorProcess.h"
 #include "QtPrinting.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaProperty>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -358,4 +360,135 @@ TEST(Slide, YesInTheWelcomeOpensTheInstalledManualOrSaysWhereItIs)
                       QStringLiteral("No program could open the manual. Open this file in a web browser: ") + manual);
         }
     }
+}
+
+namespace {
+
+// What a host passes for a setting of type T, and a value other than `value`;
+// none for a type no host passes.
+template<typename T>
+struct HostView;
+template<typename T>
+    requires std::is_arithmetic_v<T>
+struct HostView<T>
+{
+    using Type = T;
+    static T other(T value, QObject &) { return T(value + 7); }
+};
+template<>
+struct HostView<bool>
+{
+    using Type = bool;
+    static bool other(bool value, QObject &) { return !value; }
+};
+template<>
+struct HostView<QString>
+{
+    using Type = QString;
+    static QString other(const QString &value, QObject &) { return value + QStringLiteral("x"); }
+};
+template<>
+struct HostView<HostWindow>
+{
+    using Type = QObject *;
+    static HostWindow other(const HostWindow &, QObject &object) { return &object; }
+};
+
+} // namespace
+
+TEST(SettingsTable, EachPropertyOfARowIsTheSettingAsAHostSeesIt)
+{
+    Component c;
+    QObject hostWindow;
+    const QMetaObject &meta = *c.vlx.metaObject();
+    CalculatorSettings &settings = c.vlx.core().settings();
+    forEachSetting([&](const auto &row, auto member) {
+        using T = std::remove_cvref_t<decltype(settings.*member)>;
+        using View = HostView<T>;
+        if constexpr (requires { typename View::Type; }) {
+            if (row.access == SettingAccess::Hidden)
+                return;
+            const QMetaProperty property = meta.property(meta.indexOfProperty(row.property));
+            ASSERT_TRUE(property.isValid()) << row.property;
+            EXPECT_EQ(property.metaType(), QMetaType::fromType<typename View::Type>()) << row.property;
+            EXPECT_EQ(property.isWritable(), row.access != SettingAccess::ReadOnly) << row.property;
+            const T changed = View::other(settings.*member, hostWindow);
+            if (property.isWritable())
+                EXPECT_TRUE(property.write(&c.vlx, QVariant::fromValue(typename View::Type(changed))));
+            else
+                settings.*member = changed;
+            EXPECT_TRUE(settings.*member == changed) << row.property << " writes " << row.member;
+            EXPECT_EQ(property.read(&c.vlx), QVariant::fromValue(typename View::Type(changed))) << row.property;
+        } else {
+            EXPECT_EQ(row.access, SettingAccess::Hidden) << row.member << " has no type a host could pass";
+        }
+    });
+}
+
+TEST(SettingsTable, EachSoundSlotIsAPropertyInSlotOrder)
+{
+    Component c;
+    const QMetaObject &meta = *c.vlx.metaObject();
+    const int first = meta.indexOfProperty("FilePathSoundSharpout");
+    ASSERT_EQ(meta.indexOfProperty("FilePathFxPlotted"), first + 12);
+    for (int slot = 1; slot <= 13; ++slot) {
+        const QMetaProperty property = meta.property(first + slot - 1);
+        EXPECT_TRUE(property.read(&c.vlx).toString().endsWith(QStringLiteral("/Vorlin%1.wav").arg(slot))) << property.name();
+        const QString path = QStringLiteral("/sounds/%1.wav").arg(slot);
+        property.write(&c.vlx, path);
+        EXPECT_EQ(c.vlx.core().settings().sound_path[std::size_t(slot - 1)], path) << property.name();
+    }
+}
+
+TEST(StoredSettings, TheStoreMayReplaceAnAccessStringWithTextOfItsOwn)
+{
+    const QString component = QStringLiteral("brindlework\\component");
+    const auto storing = [&](const QVariant &standalone) {
+        return [=] { basRegistry::WriteValue(component, QStringLiteral("StandaloneAccess"), standalone); };
+    };
+    {
+        Component c(true, storing(QStringLiteral("MY-OWN-HOST-0001")));
+        c.vlx.setLinkAccess(VLX_Class::defaultStandaloneAccess());
+        c.vlx.ActivateVLX();
+        EXPECT_FALSE(c.vlx.getState()) << "the built-in string was replaced";
+        c.vlx.setLinkAccess(QStringLiteral("MY-OWN-HOST-0001"));
+        c.vlx.ActivateVLX();
+        EXPECT_TRUE(c.vlx.getState());
+    }
+    for (const QVariant &notText : {QVariant(QString()), QVariant(1234)}) {
+        Component c(true, storing(notText));
+        c.vlx.setLinkAccess(VLX_Class::defaultStandaloneAccess());
+        c.vlx.ActivateVLX();
+        EXPECT_TRUE(c.vlx.getState()) << "the built-in string stays for " << notText.typeName();
+    }
+}
+
+TEST(StoredSettings, TheEvaluatorMemoryLimitIsTakenFromTheStoreWithinItsRange)
+{
+    constexpr std::int64_t MiB = std::int64_t(1) << 20;
+    const struct
+    {
+        const char *why;
+        QVariant stored;
+        std::int64_t limit;
+    } cases[] = {
+        {"nothing stored", QVariant(), EvaluatorLaunch::defaultMemoryLimit},
+        {"the least", 256, 256 * MiB},
+        {"the most", 1048576, 1048576 * MiB},
+        {"below the range", 255, EvaluatorLaunch::defaultMemoryLimit},
+        {"above the range", 1048577, EvaluatorLaunch::defaultMemoryLimit},
+    };
+    for (const auto &k : cases) {
+        Component c(true, [&] {
+            if (k.stored.isValid())
+                basRegistry::WriteValue(QStringLiteral("brindlework\\component"), QStringLiteral("EvaluatorMemoryLimitMiB"),
+                                        k.stored);
+        });
+        EXPECT_EQ(c.vlx.core().engine().evaluator().memoryLimit(), k.limit) << k.why;
+    }
+
+    Component c;
+    basRegistry::WriteValue(QStringLiteral("brindlework\\component"), QStringLiteral("EvaluatorMemoryLimitMiB"), 512);
+    c.vlx.ActivateVLX();
+    EXPECT_EQ(c.vlx.core().engine().evaluator().memoryLimit(), 512 * MiB) << "read again at every activation";
 }

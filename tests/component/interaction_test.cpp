@@ -1,10 +1,15 @@
 #include "ComponentFixture.h"
 
 #include "QtPrinting.h"
+#include "component/IstForm.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QUrl>
+#include <QWheelEvent>
 #include <QScrollBar>
 #include <QTreeView>
 #include <QTest>
@@ -283,3 +288,125 @@ TEST(ListView, LabelsFitTheirColumnAndAClickNeverScrollsSideways)
         EXPECT_EQ(list.horizontalScrollBar()->value(), 0) << "row " << row;
     }
 }
+
+namespace {
+
+// Stands in for the host's settings window: counts what the calculator asks of it.
+class HostWindowDouble final : public QObject
+{
+    Q_OBJECT
+public:
+    int minimised = 0;
+    int settingsShown = 0;
+    Q_INVOKABLE void MinimizeMain() { ++minimised; }
+    Q_INVOKABLE void showSettings() { ++settingsShown; }
+};
+
+// The captions of the main menu as the mode label's right button opens it.
+QStringList mainMenuCaptions(CalculatorForm &form)
+{
+    QStringList captions;
+    QTimer::singleShot(0, [&captions] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            for (const QAction *action : popup->actions())
+                captions << action->text();
+            popup->close();
+        }
+    });
+    form.showPopup(u'F', QPoint(0, 0));
+    return captions;
+}
+
+} // namespace
+
+TEST(WindowRequests, TheHostsEntriesReachItsWindowAndShowOnlyWhileItIsThere)
+{
+    OutComponent c;
+    const QString settingsEntry = QStringLiteral("S&ettings...");
+    EXPECT_FALSE(mainMenuCaptions(c.form()).join(u'|').contains(settingsEntry)) << "no host window: no entries";
+    c.form().request(Commands::Request::Settings, 0); // nobody to ask: nothing happens
+    {
+        HostWindowDouble host;
+        c.vlx.setMainControlForm(&host);
+        EXPECT_TRUE(mainMenuCaptions(c.form()).join(u'|').contains(settingsEntry));
+        c.form().request(Commands::Request::Settings, 0);
+        EXPECT_EQ(host.settingsShown, 1);
+        c.form().request(Commands::Request::Minimize, 0);
+        EXPECT_EQ(host.minimised, 1);
+        EXPECT_FALSE(c.form().slidingOut) << "the calculator stood by first";
+    }
+    EXPECT_FALSE(mainMenuCaptions(c.form()).join(u'|').contains(settingsEntry)) << "the host window has gone";
+
+    QWidget plainHost; // without showSettings it is made visible
+    c.vlx.setMainControlForm(&plainHost);
+    c.form().request(Commands::Request::Settings, 0);
+    EXPECT_TRUE(plainHost.isVisible());
+}
+
+TEST(WindowRequests, TheUpdatePageIsTheHostsAddressWithoutAManual)
+{
+    OutComponent c;
+    c.vlx.setVLXupdateURL(QStringLiteral("https://example.org/update.htm"));
+    c.vlx.core().settings().manual_path.clear();
+    c.form().request(Commands::Request::UpdatePage, 0);
+    ASSERT_FALSE(c.dialogs->opened.isEmpty());
+    EXPECT_EQ(c.dialogs->opened.last(), QUrl(QStringLiteral("https://example.org/update.htm")));
+}
+
+TEST(WindowRequests, TheStartupTableAndANewWidthAreCarriedOut)
+{
+    OutComponent c;
+    c.form().request(Commands::Request::StartupTable, 0);
+    ASSERT_NE(c.vlx.frm_ist(), nullptr);
+    EXPECT_TRUE(c.vlx.frm_ist()->isVisible());
+
+    c.form().request(Commands::Request::SetWidth, 2000);
+    EXPECT_EQ(c.form().rectTwips().width(), 2000) << "laid out again at once";
+    EXPECT_EQ(c.vlx.frm_bg()->rectTwips(), c.form().rectTwips());
+}
+
+TEST(Dragging, TheCalculatorAndItsPaneMoveTogether)
+{
+    OutComponent c;
+    QLabel &label = c.form().Label1();
+    const QPoint start = label.rect().center();
+    const float left = c.vlx.getLeft();
+    QTest::mousePress(&label, Qt::LeftButton, Qt::NoModifier, start);
+    QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(30, 0)), label.mapToGlobal(QPointF(start + QPoint(30, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&label, &move);
+    // (Moved under the pointer, the label may see one more move of its own.)
+    EXPECT_GE(c.vlx.getLeft(), left + 30 * Twips::perPixelX());
+    EXPECT_EQ(c.vlx.frm_bg()->rectTwips(), c.form().rectTwips());
+}
+
+TEST(BackgroundPane, ThePointerOnItMovesSlidesAndScrollsTheCalculator)
+{
+    Component c;
+    c.activateVisible();
+    BackgroundForm &pane = *c.vlx.frm_bg();
+    CalculatorForm &form = c.form();
+    ASSERT_FALSE(form.slidingOut);
+
+    QMouseEvent hover(QEvent::MouseMove, QPointF(5, 5), pane.mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&pane, &hover);
+    EXPECT_TRUE(form.slidingOut) << "the pointer on the retracted calculator slides it out";
+
+    pane.setRectTwips(pane.rectTwips().translated(600, 300));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(5, 5), pane.mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&pane, &drag);
+    EXPECT_EQ(form.rectTwips().topLeft(), pane.rectTwips().topLeft()) << "the calculator goes where the pane is";
+    EXPECT_EQ(c.vlx.getTop(), float(pane.rectTwips().top()));
+
+    c.vlx.core().setInput(QStringLiteral("1+1"));
+    c.vlx.core().enter();
+    const QPointF centre = pane.rect().center();
+    QWheelEvent turn(centre, pane.mapToGlobal(centre), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&pane, &turn);
+    EXPECT_EQ(c.vlx.core().inputText(), QStringLiteral("1+1")) << "a turn on the pane walks the history";
+}
+
+#include "interaction_test.moc"

@@ -212,6 +212,30 @@ TEST(HostSetup, ACleanStoreGetsTheNineDefaultsAndALeftOfZeroIsReplaced)
     EXPECT_TRUE(basRegistry::equalsNumber(HostFixture::read("VLXi_color"), 255)) << "a set value stays";
 }
 
+TEST(HostSetup, OnlyAPositionOfZeroCountsAsMissing)
+{
+    const HostFixture host;
+    for (const char *name : {"VLXi_left", "VLXi_top", "VLXi_clock", "VLXi_zorder"})
+        basRegistry::WriteValue(QStringLiteral("brindlework"), QLatin1String(name), 0);
+    HostSetup::writeMissingDefaults(15360, 11520);
+    EXPECT_TRUE(basRegistry::equalsNumber(HostFixture::read("VLXi_left"), 15360));
+    EXPECT_TRUE(basRegistry::equalsNumber(HostFixture::read("VLXi_top"), 11520));
+    EXPECT_TRUE(basRegistry::equalsNumber(HostFixture::read("VLXi_clock"), 0)) << "the chime stays off";
+    EXPECT_TRUE(basRegistry::equalsNumber(HostFixture::read("VLXi_zorder"), 0));
+    EXPECT_TRUE(HostFixture::read("VLXi_alarmfile").toString().isEmpty()) << "no default to write";
+}
+
+TEST(HostSetup, TheAccessHandedOverIsTheStoresTextOrTheBuiltInOne)
+{
+    const HostFixture host;
+    EXPECT_EQ(HostSetup::standaloneAccess(), QStringLiteral("BW-VLX-HOST-0001"));
+    basRegistry::WriteValue(QStringLiteral("brindlework\\component"), QStringLiteral("StandaloneAccess"), 7);
+    EXPECT_EQ(HostSetup::standaloneAccess(), QStringLiteral("BW-VLX-HOST-0001")) << "a number is no access string";
+    basRegistry::WriteValue(QStringLiteral("brindlework\\component"), QStringLiteral("StandaloneAccess"),
+                            QStringLiteral("MY-OWN-HOST-0001"));
+    EXPECT_EQ(HostSetup::standaloneAccess(), QStringLiteral("MY-OWN-HOST-0001"));
+}
+
 TEST(HostStartup, HandsTheMembersOverInOrder)
 {
     const HostFixture host;

@@ -435,4 +435,34 @@ TEST_F(Registry, ComparingWithNumbers)
         EXPECT_EQ(equalsNumber(c.read, c.number), c.equal) << described(c.read) << " vs " << c.number;
 }
 
+TEST_F(Registry, TextsAndNumbersWithAFallback)
+{
+    const struct
+    {
+        const char *why;
+        QVariant stored;
+        bool asText;
+        QString text;  // textOr with the fallback "fallback"
+        qint64 number; // numberOr within [10, 20] with the fallback -1
+    } cases[] = {
+        {"missing", QVariant(), false, u"fallback"_s, -1},
+        {"empty text", u""_s, true, u"fallback"_s, -1},
+        {"text", u"abc"_s, false, u"abc"_s, -1},
+        {"a number in range", 15, false, u"fallback"_s, 15},
+        {"the bounds", 10, false, u"fallback"_s, 10},
+        {"the bounds", 20, false, u"fallback"_s, 20},
+        {"below", 9, false, u"fallback"_s, -1},
+        {"above", 21, false, u"fallback"_s, -1},
+        {"a number as text", u"12"_s, true, u"12"_s, 12},
+        {"not a whole number", u"12.5"_s, true, u"12.5"_s, -1},
+    };
+    for (const auto &c : cases) {
+        DeleteValue(Key, u"v"_s);
+        if (c.stored.isValid())
+            WriteValue(Key, u"v"_s, c.stored, c.asText);
+        EXPECT_EQ(textOr(Key, u"v"_s, u"fallback"_s), c.text) << c.why;
+        EXPECT_EQ(numberOr(Key, u"v"_s, 10, 20, -1), c.number) << c.why;
+    }
+}
+
 } // namespace
