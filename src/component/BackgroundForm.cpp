@@ -5,6 +5,7 @@
 #include "platform/Colors.h"
 #include "platform/Twips.h"
 
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -49,4 +50,16 @@ void BackgroundForm::wheelEvent(QWheelEvent *event)
 {
     emit wheelTurned(event->angleDelta().y(), event->globalPosition().toPoint());
     event->accept();
+}
+
+void BackgroundForm::enterEvent(QEnterEvent *event)
+{
+    emit pointerCrossed();
+    QWidget::enterEvent(event);
+}
+
+void BackgroundForm::leaveEvent(QEvent *event)
+{
+    emit pointerCrossed();
+    QWidget::leaveEvent(event);
 }

@@ -31,11 +31,15 @@ signals:
     void slideOutRequested();
     // A wheel turn on the pane, for the calculator window.
     void wheelTurned(int delta, QPoint globalPixels);
+    // The pointer came onto the pane or left it.
+    void pointerCrossed();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     const CalculatorSettings &settings_;

@@ -16,6 +16,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QEnterEvent>
+
+#include <utility>
 
 namespace {
 
@@ -374,12 +377,10 @@ void CalculatorForm::timerSharpOutTick()
                 rect_.setWidth(settings_.form_width_max);
                 isSharpoutnow = true;
                 emit resized();
-                if (pointerInside()) {
-                    TimerSharpBackAuto.stop();
-                } else {
-                    enable(TimerSharpBackAuto, settings_.form_sharpbacktime);
-                    sharpBackArmed = true;
-                }
+                // Out and steady: from now on the pointer's comings and goings
+                // (enter and leave events) decide the slide back.
+                TimerSharpOut.stop();
+                pointerCrossed();
                 text1_font_style_control();
             } else {
                 rect_.setWidth(rect_.width() + AnimationStep);
@@ -404,8 +405,12 @@ void CalculatorForm::timerSharpOutTick()
 void CalculatorForm::timerSharpBackAutoTick()
 {
     ErrorReport::guarded(u"frm_cal:Timer_autoretract_Timer", [this] {
-        if (rect_.height() == settings_.form_height_max)
+        if (rect_.height() == settings_.form_height_max) {
+            // The slide back waits for the list; it comes when the list is in.
+            TimerSharpBackAuto.stop();
+            sharpBackAfterList_ = true;
             return;
+        }
         TimerSharpOut.stop();
         sharpback();
         TimerSharpBackAuto.stop();
@@ -435,9 +440,9 @@ void CalculatorForm::timerExpandTick()
                 list_.setGeometry(
                     Twips::toPixels(listRect_.left(), listRect_.top(), listRect_.width(), listRect_.height()));
                 updateMask();
-                if (!pointerInside()) {
-                    enable(Timer_autoretract, settings_.form_retracttime);
-                }
+                // Expanded and steady: leaving it starts the retraction.
+                TimerExpand.stop();
+                pointerCrossed();
             } else {
                 rect_.setHeight(rect_.height() + AnimationStep);
                 emit resized();
@@ -450,6 +455,8 @@ void CalculatorForm::timerExpandTick()
             isExpandnow = false;
             emit resized();
             TimerExpand.stop();
+            if (std::exchange(sharpBackAfterList_, false) && isSharpoutnow)
+                enable(TimerSharpBackAuto, settings_.form_sharpbacktime);
         } else {
             rect_.setHeight(rect_.height() - AnimationStep);
             emit resized();
@@ -461,14 +468,50 @@ void CalculatorForm::timerExpandTick()
 void CalculatorForm::timerAutoretractTick()
 {
     ErrorReport::guarded(u"frm_cal:Timer_autoretract_Timer", [this] {
-        if (force_Timer_autoretract_stop)
+        if (force_Timer_autoretract_stop) {
+            Timer_autoretract.stop(); // the list is locked out; unlocking looks again
             return;
+        }
         if (settings_.form_width_max > rect_.width())
             rect_.setHeight(settings_.label_height + 4 * settings_.form_margin);
         TimerExpand.stop();
         retractlist();
         Timer_autoretract.stop();
     });
+}
+
+void CalculatorForm::pointerCrossed()
+{
+    ErrorReport::guarded(u"frm_cal:pointerCrossed", [this] {
+        const bool out = slidingOut && isSharpoutnow && !TimerSharpOut.isActive();
+        const bool expanded = expandingList && isExpandnow && !TimerExpand.isActive();
+        if (!out && !expanded)
+            return;
+        const bool inside = pointerInside();
+        // On the calculator it stays out; off it, it slides back after a while.
+        if (out) {
+            if (inside) {
+                TimerSharpBackAuto.stop();
+            } else {
+                enable(TimerSharpBackAuto, settings_.form_sharpbacktime);
+                sharpBackArmed = true;
+            }
+        }
+        if (expanded && !inside && !force_Timer_autoretract_stop)
+            enable(Timer_autoretract, settings_.form_retracttime);
+    });
+}
+
+void CalculatorForm::enterEvent(QEnterEvent *event)
+{
+    pointerCrossed();
+    QWidget::enterEvent(event);
+}
+
+void CalculatorForm::leaveEvent(QEvent *event)
+{
+    pointerCrossed();
+    QWidget::leaveEvent(event);
 }
 
 
@@ -508,10 +551,12 @@ void CalculatorForm::mouseMoveEvent(QMouseEvent *event)
             force_Timer_autoretract_stop = false;
             retractlist();
         }
-        if (!isSharpoutnow)
+        if (!isSharpoutnow) {
             SharpOut();
-        else
+        } else {
             restart(TimerSharpBackAuto);
+            pointerCrossed(); // on the calculator it waits
+        }
     });
 }
 
@@ -531,6 +576,7 @@ void CalculatorForm::keyActivity()
         restart(TimerSharpBackAuto);
         if (sharpBackArmed)
             restart(Timer_autoretract);
+        pointerCrossed(); // with the pointer on the calculator it waits
     } else {
         SharpOut();
     }
@@ -555,6 +601,7 @@ void CalculatorForm::unlockOut()
 {
     TimerSharpBackAuto.setInterval(savedSharpBackInterval_);
     enable(TimerSharpBackAuto, savedSharpBackInterval_);
+    pointerCrossed();
 }
 
 void CalculatorForm::lockList()
@@ -570,6 +617,8 @@ void CalculatorForm::unlockList()
     Timer_autoretract.setInterval(savedRetractTime_);
     if (savedRetractTime_ <= 0)
         Timer_autoretract.stop();
+    else
+        pointerCrossed(); // away from the list, it retracts after a while
 }
 
 void CalculatorForm::widen(int width)

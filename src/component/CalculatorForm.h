@@ -76,6 +76,10 @@ public:
     void timerSharpBackAutoTick();
     void timerExpandTick();
     void timerAutoretractTick();
+    // The pointer came onto the calculator or its pane, or left them: while the
+    // calculator is out (or its list expanded) and still, this decides whether
+    // it slides back (or retracts) after a while.
+    void pointerCrossed();
 
     // The main menu's about box.
     void showAbout();
@@ -161,6 +165,8 @@ signals:
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     int labelColumnPixels() const;
     // The manual installed with the program, or `webAddress` without one; when
     // nothing can open it, a message says where it is.
@@ -218,6 +224,8 @@ private:
     QWidget *listViewport_ = nullptr; // watched; compared without calling into the list
     qint16 savedSharpBackInterval_ = 0;
     qint16 savedRetractTime_ = 0;
+    // The slide back came due while the list was out: it follows the retraction.
+    bool sharpBackAfterList_ = false;
     QString versionSuffix_;
     // Created hidden with this window and destroyed with it.
     std::unique_ptr<PlotterForm> plotter_;

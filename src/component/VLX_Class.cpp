@@ -213,14 +213,17 @@ void VLX_Class::loadBackgroundWindow()
         Refresh();
         SharpOutNow();
     });
-    if (form_)
+    if (form_) {
         connect(&background, &BackgroundForm::wheelTurned, form_.get(), &CalculatorForm::wheelTurned);
+        connect(&background, &BackgroundForm::pointerCrossed, form_.get(), &CalculatorForm::pointerCrossed);
+    }
 }
 
 void VLX_Class::moveTo(QPointF topLeft)
 {
     setLeft(float(topLeft.x()));
     setTop(float(topLeft.y()));
+    emit GeometryChanged();
 }
 
 void VLX_Class::DeactivateVLX()
@@ -242,6 +245,7 @@ void VLX_Class::DeactivateVLX()
         }
         state_ = false;
     });
+    emit Deactivated();
 }
 
 void VLX_Class::RefreshISTvar()
@@ -318,6 +322,7 @@ void VLX_Class::RefreshBackground()
                                          form_->rectTwips().height()));
         RefreshForeground();
     });
+    emit GeometryChanged();
 }
 
 void VLX_Class::Refresh()

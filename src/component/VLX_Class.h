@@ -232,6 +232,13 @@ public:
     BackgroundForm *frm_bg() { return background_.get(); }
     const CalculatorSettings &settings() const { return settings_; }
 
+signals:
+    // The calculator's place or size changed (a slide step, a drag): a host
+    // that keeps it docked looks at it now instead of asking all the time.
+    void GeometryChanged();
+    // The calculator unloaded itself (quit): the host ends.
+    void Deactivated();
+
 private:
     // The settings with their stored rows read, before the core starts its evaluator.
     VLX_Class(CalculatorSettings stored, QObject *parent);

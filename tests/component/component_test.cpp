@@ -6,10 +6,12 @@
 #include "QtPrinting.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaProperty>
+#include <QScreen>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -83,7 +85,7 @@ TEST(Slide, OutInThreeTicksAndBackInThree)
     EXPECT_TRUE(c.form().TimerSharpOut.isActive());
     EXPECT_EQ(c.slideTicks(3), (QList<double>{1915, 3415, 3500}));
     EXPECT_TRUE(c.form().isSharpoutnow);
-    EXPECT_TRUE(c.form().TimerSharpOut.isActive()) << "it keeps ticking to test the pointer";
+    EXPECT_FALSE(c.form().TimerSharpOut.isActive()) << "out and still: the pointer's comings and goings are events";
     EXPECT_EQ(c.vlx.frm_bg()->rectTwips().width(), 3500);
     EXPECT_EQ(c.soundsPlayed(), QStringList{QStringLiteral("Vorlin1.wav")});
 
@@ -116,6 +118,47 @@ TEST(Slide, TheListExpandsAndRetractsInFourTicks)
     EXPECT_EQ(c.listTicks(4), (QList<double>{3500, 2000, 500, 475}));
     EXPECT_FALSE(c.form().TimerExpand.isActive());
     EXPECT_FALSE(c.form().isExpandnow);
+}
+
+// Out and still, it does not tick: the pointer leaving the calculator starts
+// the wait for the slide back, the pointer on it holds it out; the same for a
+// list expanded and then left.
+TEST(Slide, OutAndStillThePointerDecidesTheSlideBack)
+{
+    Component c;
+    c.activateVisible();
+    c.form().SharpOut();
+    c.slideTicks(3);
+    CalculatorForm &form = c.form();
+    ASSERT_FALSE(form.TimerSharpOut.isActive());
+    QScreen *screen = form.screen();
+    const QPoint away = screen->geometry().topLeft();
+
+    QCursor::setPos(screen, form.geometry().center());
+    form.pointerCrossed();
+    EXPECT_FALSE(form.TimerSharpBackAuto.isActive()) << "on the calculator it stays out";
+    QCursor::setPos(screen, away);
+    form.pointerCrossed();
+    EXPECT_TRUE(form.TimerSharpBackAuto.isActive()) << "left: the slide back is on its way";
+    QCursor::setPos(screen, form.geometry().center());
+    form.pointerCrossed();
+    EXPECT_FALSE(form.TimerSharpBackAuto.isActive()) << "back on it before the time";
+
+    form.ExpandList();
+    c.listTicks(4);
+    EXPECT_FALSE(form.TimerExpand.isActive()) << "expanded and still";
+    EXPECT_FALSE(form.Timer_autoretract.isActive());
+    QCursor::setPos(screen, away);
+    form.pointerCrossed();
+    EXPECT_TRUE(form.Timer_autoretract.isActive()) << "left: the list retracts after a while";
+
+    // The slide back that came due while the list was out follows the retraction.
+    form.timerSharpBackAutoTick();
+    EXPECT_FALSE(form.TimerSharpBackAuto.isActive());
+    EXPECT_EQ(form.rectTwips().width(), c.vlx.getWidthMax());
+    form.timerAutoretractTick();
+    c.listTicks(4);
+    EXPECT_TRUE(form.TimerSharpBackAuto.isActive());
 }
 
 TEST(Slide, ExpandingWhileRetractedOnlyPlaysTheSound)
