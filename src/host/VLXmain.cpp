@@ -73,11 +73,16 @@ VLXmain::VLXmain(ComponentFactory createComponent, SoundPlayer &player, QString 
             return;
         alarm_.alarmTime = time;
         HostStore::write(HostStore::SetTime, QDateTime(QDate::currentDate(), time));
+        scheduleClock();
     });
 
     TimerVLX.setParent(this);
     TimerVLXposTray.setParent(this);
-    connect(&TimerVLX, &QTimer::timeout, this, [this] { timerVLXTick(QDateTime::currentDateTime()); });
+    TimerVLXposTray.setInterval(50);
+    connect(&TimerVLX, &WallClockTimer::fired, this, [this] {
+        timerVLXTick(QDateTime::currentDateTime());
+        scheduleClock();
+    });
     connect(&TimerVLXposTray, &QTimer::timeout, this, &VLXmain::timerPositionTick);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
@@ -128,9 +133,18 @@ bool VLXmain::startUp(int language, const QString &hostTablePath)
         vlx.setProperty("Top", float(place.top));
         VLX_refresh();
         docking_ = DockingState();
-        TimerVLXposTray.start(50);
+        // Told of what moves the calculator, rather than asking all the time.
+        const QMetaObject &meta = *vlx.metaObject();
+        if (meta.indexOfSignal("GeometryChanged()") >= 0)
+            connect(&vlx, SIGNAL(GeometryChanged()), this, SLOT(positionChanged()));
+        if (meta.indexOfSignal("Deactivated()") >= 0)
+            connect(&vlx, SIGNAL(Deactivated()), this, SLOT(componentDeactivated()), Qt::QueuedConnection);
+        watchScreens();
+        TimerVLXposTray.start();
         QMetaObject::invokeMethod(&vlx, "SharpOutNow");
-        TimerVLX.start(100);
+        connect(&storeWatcher_, &StoreWatcher::changed, this,
+                [this] { timerVLXTick(QDateTime::currentDateTime()); });
+        scheduleClock();
         return true;
     });
 }
@@ -214,10 +228,12 @@ void VLXmain::checkClicked(int number, bool ticked)
         case 4:
             HostStore::write(HostStore::Alarm, ticked ? 1 : 0);
             alarm_.alarmOn = ticked;
+            scheduleClock();
             break;
         case 5:
             HostStore::write(HostStore::Clock, ticked ? 1 : 0);
             alarm_.chimeOn = ticked;
+            scheduleClock();
             break;
         default:
             break;
@@ -359,6 +375,7 @@ void VLXmain::ringAlarm()
     HostStore::write(HostStore::Alarm, again ? 1 : 0);
     alarm_.alarmOn = again;
     checks_[3]->setChecked(again);
+    scheduleClock();
 }
 
 void VLXmain::playChime(const QStringList &files)
@@ -389,6 +406,9 @@ void VLXmain::timerPositionTick()
         in.screenHeight = Twips::screenHeight();
         in.dragging = vlx.property("DraggingNow").toBool();
         const DockingMove move = dockingTick(in, docking_);
+        // Docked, a tick names the place it already has: that is no move.
+        const bool movesTop = move.top && float(*move.top) != float(in.top);
+        const bool movesLeft = move.left && float(*move.left) != float(in.left);
         if (move.top)
             vlx.setProperty("Top", float(*move.top));
         if (move.left)
@@ -397,7 +417,49 @@ void VLXmain::timerPositionTick()
         if (wasDragging_ && !in.dragging)
             storePosition();
         wasDragging_ = in.dragging;
+        // Still, and nobody holds it: nothing to do until it moves again.
+        if (!movesTop && !movesLeft && !in.dragging)
+            TimerVLXposTray.stop();
     });
+}
+
+void VLXmain::positionChanged()
+{
+    if (!closingByProgram_ && component_ && !TimerVLXposTray.isActive())
+        TimerVLXposTray.start();
+}
+
+void VLXmain::componentDeactivated()
+{
+    ErrorReport::guarded(u"VLXmain:TimerVLXposTray_timer", [this] {
+        if (!closingByProgram_ && component_ && !component_->property("State").toBool())
+            closeByProgram();
+    });
+}
+
+void VLXmain::watchScreens()
+{
+    const auto watch = [this](QScreen *screen) {
+        connect(screen, &QScreen::geometryChanged, this, &VLXmain::positionChanged, Qt::UniqueConnection);
+        connect(screen, &QScreen::availableGeometryChanged, this, &VLXmain::positionChanged, Qt::UniqueConnection);
+    };
+    for (QScreen *screen : QGuiApplication::screens())
+        watch(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen *screen) {
+        watch(screen);
+        positionChanged();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, &VLXmain::positionChanged);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &VLXmain::positionChanged);
+}
+
+void VLXmain::scheduleClock()
+{
+    // A moment into its second, so that the wake finds the second begun.
+    if (const std::optional<QDateTime> next = alarm_.nextDue(QDateTime::currentDateTime()))
+        TimerVLX.start(next->addMSecs(20));
+    else
+        TimerVLX.stop();
 }
 
 void VLXmain::storePosition()

@@ -4,6 +4,8 @@
 #include "host/Docking.h"
 #include "common/InterfaceTexts.h"
 #include "platform/Registry.h"
+#include "platform/StoreWatcher.h"
+#include "platform/WallClockTimer.h"
 
 #include <QCheckBox>
 #include <QPointer>
@@ -44,7 +46,12 @@ public:
     Q_INVOKABLE void showSettings();
 
     void RegInitiation();
+    // The alarm and the chime, and the requests other programs leave in the
+    // store (restore from the tray, shut down): at the next second that
+    // matters, and whenever the store changes.
     void timerVLXTick(const QDateTime &now);
+    // Keeps the calculator docked, 50 ms at a time while its place or size
+    // changes (a slide, a drag, another screen); it stops once all is still.
     void timerPositionTick();
     // Ends the program the way the program itself closes the window: the
     // position is kept for the next start.
@@ -64,12 +71,19 @@ public:
     AlarmClock &alarmClock() { return alarm_; }
     QCheckBox &check(int number) { return *checks_.at(number - 1); }
     bool inTray() const { return trayIconId_ != 0; }
-    QTimer TimerVLX;
+    // Set to the next second the alarm or the chime can be due; idle otherwise.
+    WallClockTimer TimerVLX;
     QTimer TimerVLXposTray;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    // The calculator's place or size changed, or a screen did.
+    void positionChanged();
+    // The calculator unloaded itself: the program ends.
+    void componentDeactivated();
 
 private:
     void FormLanguageSetup();
@@ -80,6 +94,9 @@ private:
     void ringAlarm();
     void playChime(const QStringList &files);
     void storePosition();
+    // TimerVLX to the next second that matters, or off.
+    void scheduleClock();
+    void watchScreens();
 
     ComponentFactory createComponent_;
     SoundPlayer &player_;
@@ -95,9 +112,10 @@ private:
     int trayCounter_ = 0;
     DockingState docking_;
     bool wasDragging_ = false;
-    // The 100 ms timer's requests from outside (restore, shut down), read
-    // without parsing the store at every tick.
+    // The requests from outside (restore, shut down), read when the store
+    // changes, without parsing it again when it did not.
     basRegistry::PolledStore requests_;
+    StoreWatcher storeWatcher_;
     AlarmClock alarm_;
     bool closingByProgram_ = false;
     // Quits put off while a menu or dialog ran its own event loop.

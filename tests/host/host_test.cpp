@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTemporaryDir>
@@ -661,4 +662,44 @@ TEST(SettingsWindow, ADoubleClickOnTheAlarmTimeSetsNow)
     ASSERT_NE(inner, nullptr);
     QTest::mouseDClick(inner, Qt::LeftButton);
     EXPECT_LE(std::abs(time->time().secsTo(QTime::currentTime())), 2) << time->time().toString().toStdString();
+}
+
+// Nothing ticks while nothing happens: the docking timer runs while the
+// calculator moves and stops once it is still; the clock's timer waits for the
+// next second that matters; another program's request in the store is seen
+// without a poll.
+TEST(HostTimers, RunOnlyWhileThereIsSomethingToDo)
+{
+    const HostFixture host;
+    SettingsWithDouble host2;
+    ASSERT_TRUE(host2.startWithTable());
+    VLXmain &settings = host2.settings;
+    ComponentDouble &component = *host2.component;
+    component.setProperty("Width", 415.0);
+    component.setProperty("Height", 475.0);
+    component.setProperty("State", true);
+    for (int tick = 0; tick < 10 && settings.TimerVLXposTray.isActive(); ++tick)
+        settings.timerPositionTick();
+    EXPECT_FALSE(settings.TimerVLXposTray.isActive()) << "docked and still";
+    ASSERT_TRUE(QMetaObject::invokeMethod(&settings, "positionChanged"));
+    EXPECT_TRUE(settings.TimerVLXposTray.isActive()) << "it moved: docking looks again";
+    component.setProperty("DraggingNow", true);
+    settings.timerPositionTick();
+    EXPECT_TRUE(settings.TimerVLXposTray.isActive()) << "held by a drag";
+
+    EXPECT_TRUE(settings.TimerVLX.isActive()) << "the chime is on by default";
+    settings.check(5).click(); // the chime off, the alarm off
+    EXPECT_FALSE(settings.TimerVLX.isActive()) << "nothing to wake for";
+    settings.check(4).click(); // the alarm on
+    EXPECT_TRUE(settings.TimerVLX.isActive());
+
+    // A second start asks the copy in the tray to come back by writing the store.
+    settings.MinimizeMain();
+    ASSERT_TRUE(settings.inTray());
+    basRegistry::WriteValue(QStringLiteral("brindlework"), QStringLiteral("VLXi_minimized"), 0);
+    QElapsedTimer waited;
+    waited.start();
+    while (settings.inTray() && waited.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(settings.inTray()) << "seen through the store's watch";
 }
