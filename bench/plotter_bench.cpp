@@ -49,11 +49,11 @@ void BM_Integral(benchmark::State &state)
     PlotterCore plotter(engine, picture(false));
     plotter.defineFunction(defaultFunction);
     for (auto _ : state)
-        benchmark::DoNotOptimize(plotter.area(QStringLiteral("-5"), QStringLiteral("5")).value);
+        benchmark::DoNotOptimize(plotter.area(-5.0, 5.0));
 }
 BENCHMARK(BM_Integral)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The whole Integral action: the limits read, the sum, and the hatching's 100 heights.
+// The whole Integral action: the limit texts read, the sum, and the hatching's 100 heights.
 void BM_IntegralAction(benchmark::State &state)
 {
     CalculatorEngine engine;

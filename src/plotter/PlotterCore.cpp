@@ -411,7 +411,7 @@ void PlotterCore::showArea(double a, double b)
     frame_.area = {QStringLiteral("integrating..."), true};
     publish();
     host_->paintNow(); // seen before the sum, which takes the thread
-    frame_.area.text = FunctionPlot::areaText(plot_.area(a, b, frame_.xyScale));
+    frame_.area.text = FunctionPlot::areaText(area(a, b));
 }
 
 void PlotterCore::hatch(double start, double end, bool fromView, bool closed)
@@ -448,5 +448,10 @@ QString PlotterCore::defineFunction(const QString &function)
 PlotterCore::Area PlotterCore::area(const QString &lower, const QString &upper)
 {
     const Span span = integralSpan(lower, upper);
-    return {span.limits, plot_.area(span.from, span.limits.upper, frame_.xyScale)};
+    return {span.limits, area(span.from, span.limits.upper)};
+}
+
+std::optional<double> PlotterCore::area(double a, double b)
+{
+    return plot_.area(a, b, frame_.xyScale);
 }

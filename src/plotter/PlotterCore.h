@@ -98,6 +98,8 @@ public:
     };
     // The integral's area as Integral takes its limits, shown nowhere.
     Area area(const QString &lower, const QString &upper);
+    // The sum from a to b in the X-Y scale's unit; nothing when the engine stopped it.
+    std::optional<double> area(double a, double b);
 
 private:
     // The Integral action's limits: as typed, the lower one held in single precision.
