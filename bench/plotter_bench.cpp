@@ -1,29 +1,28 @@
-// The plotter: a Zoom Fit of the default function into the picture (range pass,
-// Grid, draw pass, about 1300 evaluations), one pan move's redraw, an integral
-// and a slope readout.
+// The plotter core: a Zoom Fit of the default function into the picture (range
+// pass, Grid, draw pass, about 1300 evaluations), one pan move's redraw, an
+// integral and a slope readout, each as the window asks for it.
 #include "engine/CalculatorEngine.h"
-#include "plotter/FunctionPlot.h"
-#include "plotter/PlotPicture.h"
-#include "plotter/ZoomFit.h"
+#include "plotter/PlotterCore.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
 const QString defaultFunction = QStringLiteral("cos(x-pi)+2sin(x+2)^2-e/pi");
+const PlotterCore::Texts defaultPlot{defaultFunction, QStringLiteral("-5"), QStringLiteral("5")};
+
+// The window's picture: 320 × 231 pixels of 15 twips.
+PlotterCore::Options picture(bool labelsInPicture)
+{
+    return {QSize(320, 231), Plot::PictureSize(), QSizeF(15, 15), labelsInPicture};
+}
 
 void BM_ZoomFit(benchmark::State &state)
 {
     CalculatorEngine engine;
-    FunctionPlot plot(engine);
-    PlotPicture picture(QSize(320, 231), Plot::PictureSize());
-    Plot::View lastGood;
-    for (auto _ : state) {
-        const ZoomFitResult result = zoomFit(
-            plot, picture, {defaultFunction, QStringLiteral("-5"), QStringLiteral("5"), Plot::XyScale::RR, true},
-            lastGood);
-        benchmark::DoNotOptimize(result.drawn);
-    }
+    PlotterCore plotter(engine, picture(true));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plotter.zoomFit(defaultPlot).drawn);
 }
 BENCHMARK(BM_ZoomFit)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -32,25 +31,13 @@ BENCHMARK(BM_ZoomFit)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggr
 void BM_PanRedraw(benchmark::State &state)
 {
     CalculatorEngine engine;
-    FunctionPlot plot(engine);
-    PlotPicture picture(QSize(320, 231), Plot::PictureSize());
-    Plot::View lastGood;
-    const ZoomFitResult fitted = zoomFit(
-        plot, picture, {defaultFunction, QStringLiteral("-5"), QStringLiteral("5"), Plot::XyScale::RR, false},
-        lastGood);
-    const Plot::TextWidth textWidth = picture.textWidth();
+    PlotterCore plotter(engine, picture(false));
+    plotter.zoomFit(defaultPlot);
+    plotter.press(Qt::LeftButton, {0, 0}, {0, 0});
     int dx = 0;
     for (auto _ : state) {
         dx = (dx + 7) % 100;
-        const std::optional<Plot::Scale> moved =
-            Plot::panned(fitted.grid.scale, picture.twips(), dx, 3, 15, 15);
-        const std::optional<Plot::GridDrawing> grid =
-            Plot::grid({moved->left, moved->bottom(), moved->right(), moved->top, true}, Plot::XyScale::RR,
-                       picture.twips(), *moved, lastGood, textWidth);
-        picture.clear();
-        picture.drawGrid(*grid, false);
-        const Plot::Walk walk = Plot::drawWalk(*moved);
-        picture.drawCurve(*moved, walk, plot.samples(walk, 7));
+        plotter.move(Qt::LeftButton, {0, 0}, {dx, 3});
     }
 }
 BENCHMARK(BM_PanRedraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -59,30 +46,35 @@ BENCHMARK(BM_PanRedraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAg
 void BM_Integral(benchmark::State &state)
 {
     CalculatorEngine engine;
-    FunctionPlot plot(engine);
-    plot.useScale(Plot::XyScale::RR);
-    plot.compile(defaultFunction);
+    PlotterCore plotter(engine, picture(false));
+    plotter.defineFunction(defaultFunction);
     for (auto _ : state)
-        benchmark::DoNotOptimize(plot.area(-5, 5, Plot::XyScale::RR));
+        benchmark::DoNotOptimize(plotter.area(-5.0, 5.0));
 }
 BENCHMARK(BM_Integral)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The whole Integral action: the limit texts read, the sum, and the hatching's 100 heights.
+void BM_IntegralAction(benchmark::State &state)
+{
+    CalculatorEngine engine;
+    PlotterCore plotter(engine, picture(false));
+    plotter.zoomFit(defaultPlot);
+    for (auto _ : state)
+        plotter.integral(QStringLiteral("-5"), QStringLiteral("5"));
+}
+BENCHMARK(BM_IntegralAction)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // One slope readout: two evaluations, the tangent, circle and texts.
 void BM_SlopeReadout(benchmark::State &state)
 {
     CalculatorEngine engine;
-    FunctionPlot plot(engine);
-    plot.useScale(Plot::XyScale::RR);
-    plot.compile(defaultFunction);
-    const Plot::Scale view{-5, 4, 10, -8};
+    PlotterCore plotter(engine, picture(false));
+    plotter.zoomFit(defaultPlot);
     double x = -4;
     for (auto _ : state) {
         x = x > 4 ? -4 : x + 0.01;
-        bool failed = false;
-        const std::vector<double> y = plot.samples({x, Plot::slopeStep(view), 2}, 7, &failed);
-        const Plot::SlopeMarks marks = Plot::slopeMarks(x, y[0], y[1], view);
-        benchmark::DoNotOptimize(Plot::slopeText(marks.slope));
-        benchmark::DoNotOptimize(Plot::pointText(x, y[0]));
+        plotter.pointerAt({x, 0});
+        benchmark::DoNotOptimize(plotter.frame().slope.text);
     }
 }
 BENCHMARK(BM_SlopeReadout)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

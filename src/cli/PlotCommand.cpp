@@ -1,7 +1,7 @@
 #include "cli/PlotCommand.h"
 
 #include "engine/CalculatorEngine.h"
-#include "plotter/ZoomFit.h"
+#include "plotter/PlotterCore.h"
 
 #include <QSaveFile>
 
@@ -22,21 +22,39 @@ int fail(const QString &message)
     return EXIT_FAILURE;
 }
 
-// The plotter's Integral: the limits as its boxes take them (not swapped), the
-// lower one in single precision as the plotter keeps it.
-int printArea(FunctionPlot &plot, const CalcOptions::Plot &wanted)
+// The plotter's Integral over the function, without its picture.
+int printArea(PlotterCore &plotter, const CalcOptions::Plot &wanted)
 {
-    const Plot::XyScale scale = scaleOf(wanted.scale);
-    plot.useScale(scale);
-    const QString failure = plot.compile(wanted.function);
+    const QString failure = plotter.defineFunction(wanted.function);
     if (!failure.isEmpty())
         return fail(QStringLiteral("the function \"%1\" cannot be integrated: %2").arg(wanted.function, failure));
-    const FunctionPlot::Limits limits = plot.limits(wanted.from, wanted.to, false);
-    const std::optional<double> area = plot.area(double(float(limits.lower)), limits.upper, scale);
-    if (!area)
+    const PlotterCore::Area area = plotter.area(wanted.from, wanted.to);
+    if (!area.value)
         return fail(QStringLiteral("the integral of \"%1\" was interrupted: the function ran past the time limit.")
                         .arg(wanted.function));
-    std::cout << FunctionPlot::areaText(area).toStdString() << std::endl;
+    std::cout << FunctionPlot::areaText(area.value).toStdString() << std::endl;
+    return EXIT_SUCCESS;
+}
+
+// The plotter's Zoom Fit, its axis labels and caption painted into the picture.
+int writePlot(PlotterCore &plotter, const CalcOptions::Plot &wanted)
+{
+    const PlotterCore::Fit fit = plotter.zoomFit({wanted.function, wanted.from, wanted.to});
+    if (!fit.stoppedBy.isEmpty())
+        return fail(QStringLiteral("the plot stopped: %1").arg(fit.stoppedBy));
+    if (!fit.compileFailure.isEmpty())
+        return fail(QStringLiteral("the function \"%1\" cannot be plotted: %2").arg(wanted.function, fit.compileFailure));
+    if (!fit.drawn)
+        return fail(QStringLiteral("the limits %1 and %2 are equal: there is nothing to plot.")
+                        .arg(fit.limits.lowerText, fit.limits.upperText));
+
+    // Written aside and renamed: a failure leaves no half-written file.
+    QSaveFile file(wanted.output);
+    const QByteArray format = wanted.output.section(u'.', -1).toUpper().toLatin1();
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("cannot write \"%1\": %2").arg(wanted.output, file.errorString()));
+    if (!plotter.frame().image.save(&file, format.constData()) || !file.commit())
+        return fail(QStringLiteral("cannot write \"%1\": %2").arg(wanted.output, file.errorString()));
     return EXIT_SUCCESS;
 }
 
@@ -51,29 +69,11 @@ int runPlot(const CalcOptions &options)
         CalculatorEngine engine(launch);
         engine.evaluator().setTimeLimit(options.timeLimit);
         engine.setEngineeringAnalysis(options.engineeringSymbols);
-        FunctionPlot plot(engine);
-        if (wanted.integral)
-            return printArea(plot, wanted);
         // Twips as at 96 dots per inch, so that the picture keeps the window's proportions.
-        PlotPicture picture(QSize(wanted.width, wanted.height), {wanted.width * 15.0, wanted.height * 15.0});
-        Plot::View lastGood;
-        const ZoomFitResult result =
-            zoomFit(plot, picture, {wanted.function, wanted.from, wanted.to, scaleOf(wanted.scale), true}, lastGood);
-        if (!result.compileFailure.isEmpty())
-            return fail(QStringLiteral("the function \"%1\" cannot be plotted: %2").arg(wanted.function,
-                                                                                      result.compileFailure));
-        if (!result.drawn)
-            return fail(QStringLiteral("the limits %1 and %2 are equal: there is nothing to plot.")
-                            .arg(result.limits.lowerText, result.limits.upperText));
-
-        // Written aside and renamed: a failure leaves no half-written file.
-        QSaveFile file(wanted.output);
-        const QByteArray format = wanted.output.section(u'.', -1).toUpper().toLatin1();
-        if (!file.open(QIODevice::WriteOnly))
-            return fail(QStringLiteral("cannot write \"%1\": %2").arg(wanted.output, file.errorString()));
-        if (!picture.image().save(&file, format.constData()) || !file.commit())
-            return fail(QStringLiteral("cannot write \"%1\": %2").arg(wanted.output, file.errorString()));
-        return EXIT_SUCCESS;
+        PlotterCore plotter(engine, {QSize(wanted.width, wanted.height), {wanted.width * 15.0, wanted.height * 15.0},
+                                     QSizeF(15, 15), true});
+        plotter.chooseScale(scaleOf(wanted.scale));
+        return wanted.integral ? printArea(plotter, wanted) : writePlot(plotter, wanted);
     } catch (const std::exception &failure) {
         return fail(QStringLiteral("the plot stopped: %1").arg(QString::fromUtf8(failure.what())));
     }

@@ -2,9 +2,7 @@
 
 #include "common/ErrorReport.h"
 #include "component/Dialogs.h"
-#include "component/WindowStacking.h"
 #include "core/StartupTable.h"
-#include "platform/Colors.h"
 #include "platform/Twips.h"
 
 #include <QClipboard>
@@ -14,7 +12,6 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
-#include <exception>
 #include <memory>
 
 using Sound = CalculatorWindow::Sound;
@@ -41,8 +38,6 @@ IstForm::IstForm(StartupTable &table, const CalculatorSettings &settings, Calcul
                  Dialogs &dialogs)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
     , table_(table)
-    , settings_(settings)
-    , calculator_(calculator)
     , dialogs_(dialogs)
     , title_(QStringLiteral("VLX Initiation Sequence Table"), this)
     , add_(QStringLiteral("&Add"), this)
@@ -54,6 +49,7 @@ IstForm::IstForm(StartupTable &table, const CalculatorSettings &settings, Calcul
     , up_(QStringLiteral("&Up"), this)
     , down_(QStringLiteral("Dow&n"), this)
     , quit_(QStringLiteral("E&xit"), this)
+    , tool_(*this, settings, calculator, [this] { windowTick(); })
 {
     setObjectName(QStringLiteral("frm_ist"));
     setWindowTitle(title_.text());
@@ -63,7 +59,7 @@ IstForm::IstForm(StartupTable &table, const CalculatorSettings &settings, Calcul
 
     title_.setObjectName(QStringLiteral("Label1"));
     title_.setFont(arial(true));
-    place(title_, 195, 105, 2595, 270);
+    tool_.place(title_, 195, 105, 2595, 270);
     const struct
     {
         LabelButton *button;
@@ -83,13 +79,13 @@ IstForm::IstForm(StartupTable &table, const CalculatorSettings &settings, Calcul
     for (const auto &b : buttons) {
         b.button->setObjectName(QLatin1String(b.name));
         b.button->setFont(arial(true));
-        place(*b.button, b.left, b.top, b.width, 285);
+        tool_.place(*b.button, b.left, b.top, b.width, 285);
         b.button->addAccessKey();
         connect(b.button, &LabelButton::clicked, this, b.action);
     }
 
     list_.setObjectName(QStringLiteral("ListView1"));
-    place(list_, 90, 420, 7320, 2730);
+    tool_.place(list_, 90, 420, 7320, 2730);
     list_.setColumnCount(2);
     list_.setHeaderLabels({QStringLiteral("Active"), QStringLiteral("Sequence")});
     list_.setRootIsDecorated(false);
@@ -101,9 +97,9 @@ IstForm::IstForm(StartupTable &table, const CalculatorSettings &settings, Calcul
     list_.setMouseTracking(true);
     list_.viewport()->installEventFilter(this);
     connect(&list_, &QTreeWidget::itemClicked, this, [this] {
-        guarded("ListView1_Click", [this] {
+        ErrorReport::guarded(u"frm_ist:ListView1_Click", [this] {
             ReNumber();
-            play(Sound::Expand);
+            tool_.play(Sound::Expand);
         });
     });
     connect(&list_, &QTreeWidget::itemDoubleClicked, this, &IstForm::editAction);
@@ -113,9 +109,6 @@ IstForm::IstForm(StartupTable &table, const CalculatorSettings &settings, Calcul
     });
 
     refreshSettings();
-    windowTimer_.setInterval(100);
-    connect(&windowTimer_, &QTimer::timeout, this, &IstForm::windowTick);
-    windowTimer_.start();
 }
 
 IstForm::~IstForm()
@@ -124,43 +117,21 @@ IstForm::~IstForm()
     list_.viewport()->removeEventFilter(this);
 }
 
-template<typename Step>
-void IstForm::guarded(const char *procedure, Step step)
-{
-    try {
-        step();
-    } catch (const std::exception &failure) {
-        ErrorReport::report(QStringLiteral("frm_ist:") + QLatin1String(procedure), QString::fromUtf8(failure.what()));
-    }
-}
-
-void IstForm::place(QWidget &widget, double left, double top, double width, double height)
-{
-    widget.setGeometry(Twips::toPixels(left, top, width, height));
-}
-
-void IstForm::play(Sound sound)
-{
-    playIfOn(calculator_, settings_, sound);
-}
-
 void IstForm::refreshSettings()
 {
-    const QColor back = Colors::fromRgbValue(settings_.form_backcolor);
-    if (palette().color(QPalette::Window) != back)
-        setPalette(QPalette(back));
+    tool_.takeBackColour();
 }
 
 void IstForm::applyStacking()
 {
-    stackWindow(*this, settings_.form_zorder);
+    tool_.stack();
 }
 
 // --- The file ---
 
 void IstForm::ist_load()
 {
-    guarded("ist_load", [this] {
+    ErrorReport::guarded(u"frm_ist:ist_load", [this] {
         renumbering_ = true;
         list_.clear();
         const SequenceFileContents contents = table_.load(u"ist_load");
@@ -184,7 +155,7 @@ void IstForm::ist_load()
 
 void IstForm::ist_save()
 {
-    guarded("ist_save", [this] {
+    ErrorReport::guarded(u"frm_ist:ist_save", [this] {
         if (!isVisible())
             return;
         table_.save(entries(), float(Twips::fromPixelsX(x())), float(Twips::fromPixelsY(y())));
@@ -243,7 +214,7 @@ void IstForm::ReNumber()
 
 void IstForm::checkChanged(QTreeWidgetItem *item)
 {
-    guarded("ListView1_ItemCheck", [this, item] {
+    ErrorReport::guarded(u"frm_ist:ListView1_ItemCheck", [this, item] {
         const bool ticked = item->checkState(ActiveColumn) == Qt::Checked;
         if (item->data(ActiveColumn, Qt::UserRole).toBool() == ticked)
             return; // a text changed, not the tick
@@ -286,8 +257,8 @@ std::optional<QString> IstForm::ask(const QString &title, const QString &prompt,
 
 void IstForm::addAction()
 {
-    guarded("istAdd_Click", [this] {
-        play(Sound::Expand);
+    ErrorReport::guarded(u"frm_ist:istAdd_Click", [this] {
+        tool_.play(Sound::Expand);
         comeForward();
         const std::optional<QString> answer = ask(QStringLiteral("VLX Initiation Sequence [Add]"),
                                                   QStringLiteral("eg. var myX=123; function myFx(x){return 2+3x}"),
@@ -304,11 +275,11 @@ void IstForm::addAction()
 
 void IstForm::editAction()
 {
-    guarded("istEdit_Click", [this] {
+    ErrorReport::guarded(u"frm_ist:istEdit_Click", [this] {
         QTreeWidgetItem *row = currentRow();
         if (!row)
             return;
-        play(Sound::Expand);
+        tool_.play(Sound::Expand);
         comeForward();
         const QString statement = row->text(StatementColumn);
         if (const std::optional<QString> answer =
@@ -320,20 +291,20 @@ void IstForm::editAction()
 
 void IstForm::copyAction()
 {
-    guarded("istCopy_Click", [this] {
+    ErrorReport::guarded(u"frm_ist:istCopy_Click", [this] {
         QTreeWidgetItem *row = currentRow();
         if (!row)
             return;
         ReNumber();
         row->setText(ActiveColumn, row->text(ActiveColumn) + u'C');
         QGuiApplication::clipboard()->setText(row->text(StatementColumn));
-        play(Sound::Datapasted);
+        tool_.play(Sound::Datapasted);
     });
 }
 
 void IstForm::deleteAction()
 {
-    guarded("istDel_Click", [this] {
+    ErrorReport::guarded(u"frm_ist:istDel_Click", [this] {
         if (list_.topLevelItemCount() == 0)
             return;
         if (QTreeWidgetItem *row = currentRow()) {
@@ -349,7 +320,7 @@ void IstForm::deleteAction()
             ReNumber();
             if (QTreeWidgetItem *now = currentRow(); now && count > 0)
                 now->setText(ActiveColumn, now->text(ActiveColumn) + QStringLiteral(" #"));
-            play(Sound::Expand);
+            tool_.play(Sound::Expand);
         }
         list_.setFocus();
     });
@@ -357,7 +328,7 @@ void IstForm::deleteAction()
 
 void IstForm::deleteAllAction()
 {
-    guarded("istDelAll_Click", [this] {
+    ErrorReport::guarded(u"frm_ist:istDelAll_Click", [this] {
         if (list_.topLevelItemCount() == 0)
             return;
         lower(); // the question must not be hidden behind the window
@@ -392,24 +363,24 @@ void IstForm::swapWith(int offset)
     list_.setCurrentItem(other);
     list_.scrollToItem(other);
     ReNumber();
-    play(Sound::Expand);
+    tool_.play(Sound::Expand);
     list_.setToolTip(QString());
 }
 
 void IstForm::upAction()
 {
-    guarded("istUp_Click", [this] { swapWith(-1); });
+    ErrorReport::guarded(u"frm_ist:istUp_Click", [this] { swapWith(-1); });
 }
 
 void IstForm::downAction()
 {
-    guarded("istDown_Click", [this] { swapWith(+1); });
+    ErrorReport::guarded(u"frm_ist:istDown_Click", [this] { swapWith(+1); });
 }
 
 void IstForm::quitAction()
 {
-    guarded("istQuit_Click", [this] {
-        play(Sound::Expand);
+    ErrorReport::guarded(u"frm_ist:istQuit_Click", [this] {
+        tool_.play(Sound::Expand);
         close();
     });
 }
@@ -426,7 +397,7 @@ void IstForm::closeEvent(QCloseEvent *event)
 bool IstForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == list_.viewport() && event->type() == QEvent::MouseMove) {
-        guarded("ListView1_MouseMove", [this, event] {
+        ErrorReport::guarded(u"frm_ist:ListView1_MouseMove", [this, event] {
             list_.setFocus();
             const auto *mouse = static_cast<QMouseEvent *>(event);
             if (const QTreeWidgetItem *row = list_.itemAt(mouse->position().toPoint()))
@@ -436,30 +407,15 @@ bool IstForm::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void IstForm::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        dragGrab_ = event->globalPosition().toPoint() - pos();
-    event->accept();
-}
-
-void IstForm::mouseMoveEvent(QMouseEvent *event)
-{
-    if (event->buttons() == Qt::LeftButton)
-        move(event->globalPosition().toPoint() - dragGrab_);
-}
-
 void IstForm::windowTick()
 {
-    guarded("TimerBT_Timer", [this] {
+    ErrorReport::guarded(u"frm_ist:TimerBT_Timer", [this] {
         refreshSettings();
         const QRect r = frameGeometry();
         const QPoint p = QCursor::pos();
         // Strictly inside: the pointer on the edge counts as outside.
         const bool over = p.x() > r.left() && p.x() < r.left() + r.width() && p.y() > r.top()
             && p.y() < r.top() + r.height();
-        const double opacity = over ? 1.0 : 200 / 255.0;
-        if (!qFuzzyCompare(windowOpacity(), opacity))
-            setWindowOpacity(opacity);
+        tool_.setAlpha(over ? ToolWindow::OpaqueAlpha : ToolWindow::TranslucentAlpha);
     });
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "component/LabelButton.h"
+#include "component/ToolWindow.h"
 #include "core/CalculatorSettings.h"
 #include "core/CalculatorWindow.h"
 #include "history/SequenceFile.h"
 
 #include <QLabel>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
 
@@ -56,12 +56,8 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    void place(QWidget &widget, double left, double top, double width, double height);
-    void play(CalculatorWindow::Sound sound);
     // Row i shows i, and the selected row "i #"; markers of Copy and Delete # go.
     void ReNumber();
     QTreeWidgetItem *currentRow() const;
@@ -74,12 +70,8 @@ private:
     std::optional<QString> ask(const QString &title, const QString &prompt, const QString &text);
     void swapWith(int offset);
     void checkChanged(QTreeWidgetItem *item);
-    template<typename Step>
-    void guarded(const char *procedure, Step step);
 
     StartupTable &table_;
-    const CalculatorSettings &settings_;
-    CalculatorWindow &calculator_;
     Dialogs &dialogs_;
 
     QLabel title_;
@@ -92,7 +84,6 @@ private:
     LabelButton up_;
     LabelButton down_;
     LabelButton quit_;
-    QTimer windowTimer_;
-    QPoint dragGrab_;
     bool renumbering_ = false;
+    ToolWindow tool_;
 };

@@ -2,11 +2,11 @@
 
 #include "component/LabelButton.h"
 #include "component/PlotterPicture.h"
-#include "core/CalculatorSettings.h"
+#include "component/ToolWindow.h"
 #include "core/CalculatorWindow.h"
-#include "plotter/FunctionPlot.h"
+#include "plotter/PlotHost.h"
 #include "plotter/PlotMath.h"
-#include "plotter/PlotPicture.h"
+#include "plotter/PlotterCore.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -21,13 +21,12 @@ class Dialogs;
 class QPrinter;
 
 // frm_plt: the function plotter, a small frameless tool window over the
-// calculator. It draws through the calculator's shared engine: Zoom Fit
-// compiles the function of Text1 as VLXfunctionFx, reads the limits, and plots
-// it at equal scaling over a labelled grid; the pointer reads positions, pans,
-// zooms with a box and the wheel, measures areas and slopes; the picture is
-// saved to a file or printed. The window is dragged by its labels and
-// background and keeps itself on the screen.
-class PlotterForm final : public QWidget
+// calculator. Its PlotterCore plots through the calculator's shared engine and
+// holds the view and its rules; this window turns clicks, keys, the pointer and
+// the wheel into the core's intents and shows its frames. It keeps the text
+// boxes with their mouse behaviour, saves and prints the picture, and is
+// dragged by its labels and background and kept on the screen.
+class PlotterForm final : public QWidget, private PlotHost
 {
     Q_OBJECT
 
@@ -51,8 +50,8 @@ public:
     // Hides the window; it keeps its state.
     void exitAction();
     void chooseScale(Plot::XyScale scale);
-    Plot::XyScale xyScale() const { return xyScale_; }
-    bool busy() const { return busy_; }
+    Plot::XyScale xyScale() const { return plotter_.xyScale(); }
+    bool busy() const { return plotter_.busy(); }
     // A wheel turn of `delta` (120 a notch) with the pointer at `globalPixels`:
     // zooms when the pointer is on the window or within 200 twips of it.
     void wheelTurned(int delta, QPoint globalPixels);
@@ -67,55 +66,32 @@ public:
     // TimerBT: background colour, back onto the screen, opacity by the pointer.
     void windowTick();
 
+    PlotterCore &plotter() { return plotter_; }
     QLineEdit &Text1() { return text1_; }
     QLineEdit &TextL() { return textL_; }
     QLineEdit &TextR() { return textR_; }
     QLabel &LabelCondition() { return condition_; }
     LabelButton &ZoomFitButton() { return zoomFit_; }
     PlotterPicture &pic() { return picture_; }
-    const PlotPicture &image() const { return image_; }
-    const QString &zoomText() const { return zoomText_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
-    // Dragging by the background and by the labels that pass their presses on.
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    void place(QWidget &widget, double left, double top, double width, double height);
-    void setBusy(bool busy);
-    void plot(double a, double b);
-    // Grid over the request, shown; waits a second on its warning.
-    std::optional<Plot::GridDrawing> applyGrid(const Plot::GridRequest &request);
-    // The curve across the view; with `polling`, Abort can stop it. The plot's
-    // own pass writes x to 15 digits, the redraws' single-precision x to 7.
-    void redrawCurve(bool polling, int significantDigits);
-    void showCondition();
-    void showCaption();
-    void play(CalculatorWindow::Sound sound);
-    bool processEventsAndAborted();
+    // What the core asks of the window.
+    void frameChanged(const PlotFrame &frame) override;
+    void paintNow() override;
+    void letUserAct() override;
+    void waitOnWarning() override;
+    void showLimits(const std::optional<QString> &lower, const std::optional<QString> &upper) override;
+    void playActionSound() override;
 
-    void picturePressed(Qt::MouseButton button, Plot::Point at, QPoint globalPixels);
-    void pictureMoved(Qt::MouseButtons buttons, Plot::Point at, QPoint globalPixels);
-    void pictureReleased(Qt::MouseButton button, Plot::Point at);
-    void zoomToBox(Plot::Point at);
-    // The slope readout at the pointer (no button).
-    void showSlope(Plot::Point at);
-    // LineIntegral: line 1 at `start`, 2 to 99 the hatching towards `end`, and
-    // line 100 at `end` when `closed`; heights f(x), a failed one keeping its own.
-    void hatch(double start, double end, bool fromView, bool closed);
-    void showArea(double a, double b);
-    void hideMeasures();
     bool textBoxEvent(QLineEdit &box, QEvent *event);
 
     CalculatorCore &core_;
-    CalculatorWindow &calculator_;
-    const CalculatorSettings &settings_;
     Dialogs &dialogs_;
-    FunctionPlot plot_;
-    PlotPicture image_;
+    PlotterCore plotter_;
 
     QLabel title_;
     std::array<LabelButton, 3> scaleButtons_; // pltRR, pltDR, pltGR
@@ -131,23 +107,9 @@ private:
     QLineEdit text1_;
     PlotterPicture picture_;
 
-    Plot::XyScale xyScale_ = Plot::XyScale::RR;
-    bool busy_ = false;
-    bool abortRequested_ = false;
-    QString zoomText_;
-    QString pointerText_;
-    QString plottedFx_;
-    double referenceWidth_ = 0;
-    double zoomFactor_ = 0;
-    Plot::View lastGood_;
-    // The pointer: where a button went down, the view then, the last position.
-    Plot::Point down_;
-    QPoint downGlobal_;
-    Plot::Scale panView_;
-    Plot::Point pointer_;
-    bool boxDragged_ = false;
-    // LineIntegral 1 to 100: the height each had last, kept when f fails there.
-    std::array<double, 100> hatchHeights_{};
+    // What the window shows of the last frame outside the picture.
+    std::optional<Plot::XyScale> boldScale_;
+    bool abortShown_ = false;
     // A click within half a second of a double-click empties a box.
     struct DoubleClick
     {
@@ -155,7 +117,5 @@ private:
         bool armed = false;
     };
     std::array<DoubleClick, 3> doubleClicks_;
-    QTimer windowTimer_;
-    // Where the pointer took the window, from its top left.
-    QPoint dragGrab_;
+    ToolWindow tool_;
 };

@@ -59,30 +59,53 @@ PlotterPicture::PlotterPicture(QWidget *parent)
         label->hide();
 }
 
-void PlotterPicture::setHatch(std::vector<ColouredLine> lines)
+void PlotterPicture::showFrame(const PlotFrame &frame)
 {
-    hatch_ = std::move(lines);
-    update();
-}
-
-void PlotterPicture::setSlope(std::optional<SlopeOverlay> slope)
-{
-    slopeOverlay_ = std::move(slope);
-    if (slopeOverlay_) {
-        point_.setText(slopeOverlay_->label);
-        point_.adjustSize();
-        point_.move(toPixels(slopeOverlay_->labelTopLeft).toPoint());
-        point_.show();
-    } else {
-        point_.hide();
+    const auto pointOf = [](const PlotFrame &f) {
+        return f.tangent ? std::optional(f.tangent->point) : std::nullopt;
+    };
+    // Texts are placed when they change, with the coordinate system then.
+    const bool labelsMoved = !(frame.scale == frame_.scale) || frame.axisLabels != frame_.axisLabels;
+    const bool markerMoved = frame.marker != frame_.marker;
+    const bool pointMoved = pointOf(frame) != pointOf(frame_);
+    frame_ = frame;
+    if (labelsMoved)
+        showAxisLabels(frame_.axisLabels);
+    if (markerMoved)
+        showMarker(marker_, frame_.marker);
+    if (pointMoved)
+        showMarker(point_, pointOf(frame_));
+    if (caption_.text() != frame_.caption) {
+        caption_.setText(frame_.caption);
+        caption_.adjustSize();
     }
+    showReadout(integral_, frame_.area);
+    showReadout(slope_, frame_.slope);
     update();
 }
 
-void PlotterPicture::setImage(const QImage &image)
+void PlotterPicture::showReadout(QLabel &label, const PlotFrame::Readout &readout)
 {
-    image_ = image;
-    update();
+    if (label.text() != readout.text) {
+        label.setText(readout.text);
+        // An emptied readout keeps its size, as a cleared label does.
+        if (!readout.text.isEmpty())
+            label.adjustSize();
+    }
+    if (label.isHidden() == readout.shown)
+        label.setVisible(readout.shown);
+}
+
+void PlotterPicture::showMarker(QLabel &label, const std::optional<PlotFrame::Marker> &marker)
+{
+    if (!marker) {
+        label.hide();
+        return;
+    }
+    label.setText(marker->text);
+    label.adjustSize();
+    label.move(toPixels(marker->topLeft).toPoint());
+    label.show();
 }
 
 QLabel *PlotterPicture::labelAt(std::size_t index)
@@ -99,95 +122,60 @@ QLabel *PlotterPicture::labelAt(std::size_t index)
     return labels_[index].get();
 }
 
-void PlotterPicture::setLabels(const std::vector<Plot::Label> &labels, const Plot::Label &origin, bool shown)
+void PlotterPicture::showAxisLabels(const std::vector<Plot::Label> &labels)
 {
     std::size_t used = 0;
-    const auto place = [&](const Plot::Label &label) {
+    for (const Plot::Label &label : labels) {
         QLabel *widget = labelAt(used++);
         widget->setText(label.text);
         widget->adjustSize();
         widget->move(toPixels(label.topLeft).toPoint());
         widget->show();
         widget->lower();
-    };
-    if (shown) {
-        place(origin);
-        for (const Plot::Label &label : labels)
-            place(label);
     }
     for (std::size_t i = used; i < labels_.size(); ++i)
         labels_[i]->hide();
 }
 
-void PlotterPicture::showMarker(Plot::Point topLeft, const QString &text)
-{
-    if (text.isEmpty()) {
-        marker_.hide();
-        return;
-    }
-    marker_.setText(text);
-    marker_.adjustSize();
-    marker_.move(toPixels(topLeft).toPoint());
-    marker_.show();
-}
-
-void PlotterPicture::showZoomBox(Plot::Point a, Plot::Point b, bool bigEnough)
-{
-    box_ = QRectF(toPixels(a), toPixels(b)).normalized();
-    boxShown_ = true;
-    boxBigEnough_ = bigEnough;
-    update();
-}
-
-void PlotterPicture::hideZoomBox()
-{
-    boxShown_ = false;
-    update();
-}
-
-void PlotterPicture::showRatioBox(std::optional<Plot::Point> centre)
-{
-    ratioCentre_ = centre;
-    update();
-}
-
 QPointF PlotterPicture::toPixels(Plot::Point point) const
 {
-    return {(point.x - double(scale_.left)) / double(scale_.width) * width(),
-            (point.y - double(scale_.top)) / double(scale_.height) * height()};
+    const Plot::Scale &scale = frame_.scale;
+    return {(point.x - double(scale.left)) / double(scale.width) * width(),
+            (point.y - double(scale.top)) / double(scale.height) * height()};
 }
 
 Plot::Point PlotterPicture::toPoint(QPointF pixels) const
 {
+    const Plot::Scale &scale = frame_.scale;
     // As the picture's coordinate system gives positions: single precision.
-    return {double(float(scale_.left + pixels.x() / width() * scale_.width)),
-            double(float(scale_.top + pixels.y() / height() * scale_.height))};
+    return {double(float(scale.left + pixels.x() / width() * scale.width)),
+            double(float(scale.top + pixels.y() / height() * scale.height))};
 }
 
 void PlotterPicture::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawImage(rect(), image_);
-    for (const ColouredLine &line : hatch_) {
+    painter.drawImage(rect(), frame_.image);
+    for (const PlotFrame::HatchLine &line : frame_.hatch) {
         painter.setPen(QPen(line.colour, 1));
         painter.drawLine(toPixels(line.segment.from), toPixels(line.segment.to));
     }
-    if (slopeOverlay_) {
+    if (const std::optional<PlotFrame::Tangent> &tangent = frame_.tangent) {
         painter.setPen(QPen(Qt::black, 1));
-        painter.drawLine(toPixels(slopeOverlay_->tangent.from), toPixels(slopeOverlay_->tangent.to));
-        const QPointF corner = toPixels(slopeOverlay_->circleTopLeft);
-        const QPointF far = toPixels({slopeOverlay_->circleTopLeft.x + slopeOverlay_->circleSize,
-                                      slopeOverlay_->circleTopLeft.y - slopeOverlay_->circleSize});
+        painter.drawLine(toPixels(tangent->line.from), toPixels(tangent->line.to));
+        const QPointF corner = toPixels(tangent->circleTopLeft);
+        const QPointF far = toPixels({tangent->circleTopLeft.x + tangent->circleSize,
+                                      tangent->circleTopLeft.y - tangent->circleSize});
         painter.drawEllipse(QRectF(corner, far).normalized());
     }
-    if (ratioCentre_) {
+    if (frame_.ratioBox) {
         const QSizeF size(Twips::toPixelsX(720), Twips::toPixelsY(555));
         painter.setPen(QPen(Qt::blue, 1, Qt::DotLine));
-        painter.drawRect(QRectF(toPixels(*ratioCentre_) - QPointF(size.width() / 2, size.height() / 2), size));
+        painter.drawRect(QRectF(toPixels(*frame_.ratioBox) - QPointF(size.width() / 2, size.height() / 2), size));
     }
-    if (boxShown_) {
-        painter.setPen(boxBigEnough_ ? QPen(Qt::black, 1, Qt::DashDotLine) : QPen(Qt::red, 1, Qt::DotLine));
-        painter.drawRoundedRect(box_, 3, 3);
+    if (const std::optional<PlotFrame::ZoomBox> &box = frame_.zoomBox) {
+        painter.setPen(box->bigEnough ? QPen(Qt::black, 1, Qt::DashDotLine) : QPen(Qt::red, 1, Qt::DotLine));
+        painter.drawRoundedRect(QRectF(toPixels(box->from), toPixels(box->to)).normalized(), 3, 3);
     }
 }
 

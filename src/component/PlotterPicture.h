@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plotter/PlotFrame.h"
 #include "plotter/PlotMath.h"
 
 #include <QImage>
@@ -10,10 +11,10 @@
 #include <optional>
 #include <vector>
 
-// The plotter's picture `pic`: shows the retained image with the axis labels
-// over it, the "M" marker and the zoom box, and turns the pointer into positions
-// of the picture's coordinate system. It holds no plot state: the plotter window
-// sets what it shows and answers what it reports.
+// The plotter's picture `pic`: paints the plotter core's frame (the image, the
+// axis labels and texts over it, the markers, the hatching and the tangent) and
+// turns the pointer into positions of the frame's coordinate system, which it
+// reports. It holds no plot state of its own.
 class PlotterPicture final : public QWidget
 {
     Q_OBJECT
@@ -21,38 +22,12 @@ class PlotterPicture final : public QWidget
 public:
     explicit PlotterPicture(QWidget *parent);
 
-    void setImage(const QImage &image);
-    void setScale(const Plot::Scale &scale) { scale_ = scale; }
-    const Plot::Scale &scale() const { return scale_; }
-    // The axis labels of the last Grid; none after a failure.
-    void setLabels(const std::vector<Plot::Label> &labels, const Plot::Label &origin, bool shown);
+    void showFrame(const PlotFrame &frame);
+    const Plot::Scale &scale() const { return frame_.scale; }
     // "f(x)=..." or the grid warning, top left.
     QLabel &captionLabel() { return caption_; }
+    // The calculator's software title, bottom right.
     QLabel &titleLabel() { return title_; }
-    // The "M" marker at a point, with its text; hidden with an empty text.
-    void showMarker(Plot::Point topLeft, const QString &text);
-    // The zoom box between two points; `bigEnough` draws it dash-dot black, else dotted red.
-    void showZoomBox(Plot::Point a, Plot::Point b, bool bigEnough);
-    void hideZoomBox();
-    // The wheel's marker: a blue dotted box of 720 × 555 twips about a point, or none.
-    void showRatioBox(std::optional<Plot::Point> centre);
-    // The integral's lines (LineIntegral 1 to 100), each with its colour; none hides them.
-    struct ColouredLine
-    {
-        Plot::Segment segment;
-        QColor colour;
-    };
-    void setHatch(std::vector<ColouredLine> lines);
-    // The slope's tangent, circle and "P" label; nothing hides them.
-    struct SlopeOverlay
-    {
-        Plot::Segment tangent;
-        Plot::Point circleTopLeft;
-        double circleSize = 0;
-        Plot::Point labelTopLeft;
-        QString label;
-    };
-    void setSlope(std::optional<SlopeOverlay> slope);
     QLabel &integralLabel() { return integral_; }
     QLabel &slopeLabel() { return slope_; }
 
@@ -73,20 +48,17 @@ protected:
 
 private:
     QLabel *labelAt(std::size_t index);
+    void showAxisLabels(const std::vector<Plot::Label> &labels);
+    // A text at a place of the coordinate system; none hides it.
+    void showMarker(QLabel &label, const std::optional<PlotFrame::Marker> &marker);
+    static void showReadout(QLabel &label, const PlotFrame::Readout &readout);
 
-    QImage image_;
-    Plot::Scale scale_;
+    PlotFrame frame_;
     QLabel caption_;
     QLabel title_;
     QLabel marker_;
     QLabel integral_;
     QLabel slope_;
     QLabel point_;
-    std::vector<ColouredLine> hatch_;
-    std::optional<SlopeOverlay> slopeOverlay_;
     std::vector<std::unique_ptr<QLabel>> labels_;
-    std::optional<Plot::Point> ratioCentre_;
-    bool boxShown_ = false;
-    bool boxBigEnough_ = false;
-    QRectF box_;
 };

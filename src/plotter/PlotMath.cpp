@@ -1,7 +1,10 @@
 #include "plotter/PlotMath.h"
 
+#include <QStringBuilder>
+
 #include <cfenv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace Plot {
@@ -85,11 +88,16 @@ View defaultView()
 
 QString roundedText(double value, int decimals)
 {
-    const double scale = std::pow(10.0, decimals);
+    // Powers of ten as pow gives them, without its cost: the slope readout and
+    // the pointer's place are written on every move of the pointer.
+    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double scale = decimals >= 0 && decimals < int(std::size(powers)) ? powers[decimals] : std::pow(10.0, decimals);
     const int mode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
+    if (mode != FE_TONEAREST)
+        std::fesetround(FE_TONEAREST);
     const double rounded = std::nearbyint(value * scale) / scale;
-    std::fesetround(mode);
+    if (mode != FE_TONEAREST)
+        std::fesetround(mode);
     if (rounded == 0)
         return QStringLiteral("0");
     return QString::number(rounded, 'g', 15);
@@ -102,7 +110,7 @@ QString labelText(double value)
 
 QString zoomText(double factor)
 {
-    return QStringLiteral("Zoom: ") + roundedText(factor, factor < 1 ? 3 : 1) + u'x';
+    return u"Zoom: " % roundedText(factor, factor < 1 ? 3 : 1) % u'x';
 }
 
 QString fittedZoomText()
@@ -112,7 +120,7 @@ QString fittedZoomText()
 
 QString pointerText(double x, double y)
 {
-    return u'(' + roundedText(x, 1) + u',' + roundedText(y, 1) + u')';
+    return u'(' % roundedText(x, 1) % u',' % roundedText(y, 1) % u')';
 }
 
 namespace {
@@ -358,12 +366,12 @@ QString areaText(double area)
 
 QString slopeText(double slope)
 {
-    return QStringLiteral("Slope:") + roundedText(slope, 3);
+    return u"Slope:" % roundedText(slope, 3);
 }
 
 QString pointText(double x, double y)
 {
-    return u'(' + roundedText(x, 3) + u',' + roundedText(y, 3) + u')';
+    return u'(' % roundedText(x, 3) % u',' % roundedText(y, 3) % u')';
 }
 
 Hatching hatching(double start, double end, const Scale &scale, bool fromView)

@@ -84,6 +84,8 @@ struct Label
 {
     Point topLeft;
     QString text;
+
+    friend bool operator==(const Label &, const Label &) = default;
 };
 
 // What Grid draws, in picture units.

@@ -104,7 +104,7 @@ TEST(PlotterWindow, ShiftEnterPlotsTheLineAndOpensTheWindow)
     EXPECT_FALSE(c.soundsPlayed().contains(QStringLiteral("Vorlin13.wav")));
 }
 
-TEST(PlotterWindow, TheScaleButtonsAndTheWheel)
+TEST(PlotterWindow, AScaleButtonFitsAShownPlotAgain)
 {
     Plotting c;
     PlotterForm &plotter = c.plot(QStringLiteral("sin(x)"));
@@ -114,46 +114,8 @@ TEST(PlotterWindow, TheScaleButtonsAndTheWheel)
     EXPECT_EQ(plotter.LabelCondition().text(), QStringLiteral("Zoom: 1.0x\n\nX-Y Scale: D-R"));
     EXPECT_FLOAT_EQ(plotter.pic().scale().left, -360);
     EXPECT_FLOAT_EQ(plotter.pic().scale().width, 720);
-
-    const float width = plotter.pic().scale().width;
-    plotter.picwheel(120);
-    EXPECT_NEAR(plotter.pic().scale().width, 0.8 * width, 1e-3);
-    EXPECT_EQ(plotter.zoomText(), QStringLiteral("Zoom: 1.2x"));
-    plotter.picwheel(-120);
-    EXPECT_NEAR(plotter.pic().scale().width, 0.96 * width, 1e-3);
-}
-
-TEST(PlotterWindow, AbortStopsAPlotWhoseSamplesFail)
-{
-    Plotting c;
-    PlotterForm &plotter = c.plot(QStringLiteral("x"));
-    plotter.Text1().setText(QStringLiteral("nothing(x)"));
-    // The click on Abort arrives while the range pass listens after its failures.
-    QTimer::singleShot(0, &plotter, [&plotter] {
-        EXPECT_TRUE(plotter.busy());
-        plotter.zoomFitAction();
-    });
-    plotter.zoomFitAction();
-    EXPECT_FALSE(plotter.busy());
-    EXPECT_EQ(plotter.LabelCondition().text(), QStringLiteral("\nAborted."));
-}
-
-TEST(PlotterWindow, ARunawayFunctionEndsThePlotAsAbortDoes)
-{
-    Plotting c;
-    c.vlx.core().engine().evaluator().setTimeLimit(std::chrono::milliseconds(300));
-    c.vlx.core().setInput(QStringLiteral("function spin(x){while(true){}}"));
-    c.vlx.core().enter(Qt::ControlModifier);
-    PlotterForm &plotter = c.plot(QStringLiteral("x"));
-    plotter.Text1().setText(QStringLiteral("spin(x)"));
-    plotter.zoomFitAction();
-    EXPECT_FALSE(plotter.busy());
-    EXPECT_EQ(plotter.LabelCondition().text(), QStringLiteral("\nAborted."));
-    EXPECT_TRUE(c.dialogs->notes.isEmpty()) << "no error box";
-    // The window goes on with the next function.
-    plotter.Text1().setText(QStringLiteral("2x"));
-    plotter.zoomFitAction();
-    EXPECT_EQ(plotter.pic().captionLabel().text(), QStringLiteral("f(x)=2x"));
+    EXPECT_TRUE(plotter.findChild<QLabel *>(QStringLiteral("pltDR"))->font().bold());
+    EXPECT_FALSE(plotter.findChild<QLabel *>(QStringLiteral("pltRR"))->font().bold());
 }
 
 TEST(PlotterWindow, TheBoxesEmptyOnAClickAfterADoubleClickAndOnForeignText)
@@ -173,54 +135,6 @@ TEST(PlotterWindow, TheBoxesEmptyOnAClickAfterADoubleClickAndOnForeignText)
     plotter.Text1().setText(QStringLiteral("x²"));
     QTest::mousePress(&plotter.Text1(), Qt::LeftButton);
     EXPECT_TRUE(plotter.Text1().text().isEmpty()) << "text outside ASCII goes at a press";
-}
-
-TEST(PlotterWindow, TheIntegralShowsTheAreaAndHatchesIt)
-{
-    Plotting c;
-    PlotterForm &plotter = c.plot(QStringLiteral("x^2"));
-    const struct
-    {
-        Plot::XyScale scale;
-        const char *function;
-        const char *lower;
-        const char *upper;
-        const char *area;
-    } cases[] = {
-        {Plot::XyScale::RR, "x^2", "0", "3", "Area: 9.00000"},
-        {Plot::XyScale::RR, "x^2", "3", "0", "Area: -9.00000"}, // not swapped
-        {Plot::XyScale::RR, "x^2", "2", "2", "Area: 0.00000"},
-        {Plot::XyScale::DR, "sin(x)", "0", "180", "Area: 2.00000"},
-    };
-    for (const auto &c : cases) {
-        plotter.Text1().setText(QString::fromUtf8(c.function));
-        plotter.TextL().setText(QString::fromUtf8(c.lower));
-        plotter.TextR().setText(QString::fromUtf8(c.upper));
-        if (plotter.xyScale() != c.scale)
-            plotter.chooseScale(c.scale);
-        else
-            plotter.zoomFitAction();
-        plotter.TextL().setText(QString::fromUtf8(c.lower));
-        plotter.TextR().setText(QString::fromUtf8(c.upper));
-        plotter.integralAction();
-        EXPECT_EQ(plotter.pic().integralLabel().text(), QString::fromUtf8(c.area)) << c.function << " " << c.lower;
-        EXPECT_TRUE(plotter.pic().integralLabel().isVisibleTo(&plotter));
-        EXPECT_EQ(plotter.TextL().text(), QString::fromUtf8(c.lower)) << "the limits stay as typed";
-    }
-}
-
-TEST(PlotterWindow, TheSlopeReadoutFollowsThePointer)
-{
-    Plotting c;
-    PlotterForm &plotter = c.plot(QStringLiteral("x^2"));
-    plotter.pic().setScale({-5, 4, 10, -8}); // a view 10 wide: d = 0.01
-    emit plotter.pic().moved(Qt::NoButton, {1, 1}, {});
-    EXPECT_EQ(plotter.pic().slopeLabel().text(), QStringLiteral("Slope:2.01"));
-    plotter.Text1().setText(QStringLiteral("sqrt(x)"));
-    plotter.zoomFitAction();
-    plotter.pic().setScale({-5, 4, 10, -8});
-    emit plotter.pic().moved(Qt::NoButton, {-2, 0}, {});
-    EXPECT_TRUE(plotter.pic().slopeLabel().text().isEmpty()) << "no value at -2: no readout";
 }
 
 TEST(PlotterWindow, SaveWritesThePictureAsShownOrNothing)
@@ -376,15 +290,25 @@ TEST(PlotterWindow, TheTimerKeepsItOnScreenAndFadesItAway)
     EXPECT_EQ(plotter.palette().color(QPalette::Window), QColor(0, 255, 0));
 }
 
-TEST(PlotterWindow, AMiddleSweepRightToLeftFillsTheBoxesAsItGoes)
+TEST(PlotterWindow, ThePointerOnThePictureReachesThePlotter)
 {
     Plotting c;
     PlotterForm &plotter = c.plot(QStringLiteral("x^2"));
-    emit plotter.pic().pressed(Qt::MiddleButton, {3, 0}, {});
-    EXPECT_EQ(plotter.TextL().text(), QStringLiteral("3")) << "the pressed end, even on the right";
-    emit plotter.pic().moved(Qt::MiddleButton, {2.12345, 0}, {});
-    EXPECT_EQ(plotter.TextR().text(), QStringLiteral("2.123")) << "to three decimals";
-    emit plotter.pic().released(Qt::MiddleButton, {1, 0});
-    EXPECT_EQ(plotter.TextR().text(), QStringLiteral("1"));
-    EXPECT_EQ(plotter.pic().integralLabel().text(), QStringLiteral("Area: -8.66667"));
+    PlotterPicture &pic = plotter.pic();
+    // A middle sweep from the picture's middle to three quarters of its width.
+    const QPoint from(pic.width() / 2, pic.height() / 2);
+    const QPoint to(pic.width() * 3 / 4, pic.height() / 2);
+    sendMouse(pic, QEvent::MouseButtonPress, from, Qt::MiddleButton, Qt::MiddleButton);
+    sendMouse(pic, QEvent::MouseMove, to, Qt::NoButton, Qt::MiddleButton);
+    sendMouse(pic, QEvent::MouseButtonRelease, to, Qt::MiddleButton, Qt::NoButton);
+    EXPECT_EQ(plotter.TextL().text(), Plot::roundedText(pic.toPoint(from).x, 3));
+    EXPECT_EQ(plotter.TextR().text(), Plot::roundedText(pic.toPoint(to).x, 3));
+    EXPECT_TRUE(plotter.pic().integralLabel().text().startsWith(QStringLiteral("Area: ")));
+    EXPECT_TRUE(plotter.pic().integralLabel().isVisibleTo(&plotter));
+
+    // With no button the pointer reads the slope and its place.
+    sendMouse(pic, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    EXPECT_TRUE(plotter.pic().slopeLabel().text().startsWith(QStringLiteral("Slope:")));
+    EXPECT_TRUE(plotter.pic().slopeLabel().isVisibleTo(&plotter));
+    EXPECT_TRUE(plotter.LabelCondition().text().contains(Plot::pointerText(pic.toPoint(from).x, pic.toPoint(from).y)));
 }

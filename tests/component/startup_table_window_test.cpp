@@ -7,10 +7,13 @@
 
 #include "QtPrinting.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -199,4 +202,35 @@ TEST(StartupTableWindow, OpaqueOnlyUnderThePointer)
     QCursor::setPos(editor.screen(), editor.geometry().topLeft() - QPoint(5, 5));
     editor.windowTick();
     EXPECT_EQ(qRound(editor.windowOpacity() * 255), 200);
+}
+
+TEST(StartupTableWindow, DraggedByItsTitleAndBackgroundOnlyAndColouredAsTheCalculator)
+{
+    Table t;
+    IstForm &editor = t.editor();
+    editor.move(100, 100);
+    QWidget &title = *editor.findChild<QLabel *>(QStringLiteral("Label1"));
+    const QPoint at(5, 5);
+    const auto send = [](QWidget &widget, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+                         Qt::MouseButtons buttons) {
+        QMouseEvent event(type, pos, widget.mapToGlobal(pos), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    };
+    for (QWidget *handle : {&title, static_cast<QWidget *>(&editor)}) {
+        const QPoint start = editor.pos();
+        send(*handle, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        send(*handle, QEvent::MouseMove, at + QPoint(30, 20), Qt::NoButton, Qt::LeftButton);
+        EXPECT_EQ(editor.pos(), start + QPoint(30, 20)) << handle->objectName().toStdString();
+        send(*handle, QEvent::MouseButtonRelease, at + QPoint(30, 20), Qt::LeftButton, Qt::NoButton);
+    }
+    const QPoint start = editor.pos();
+    QWidget &list = *editor.ListView1().viewport();
+    send(list, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    send(list, QEvent::MouseMove, at + QPoint(30, 20), Qt::NoButton, Qt::LeftButton);
+    send(list, QEvent::MouseButtonRelease, at + QPoint(30, 20), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(editor.pos(), start) << "the list is not a handle";
+
+    t.vlx.setBackColor(float(0x0000ff)); // stored as 0xBBGGRR
+    editor.windowTick();
+    EXPECT_EQ(editor.palette().color(QPalette::Window), QColor(255, 0, 0));
 }

@@ -1,6 +1,6 @@
 #include "plotter/FunctionPlot.h"
 #include "plotter/PlotPicture.h"
-#include "plotter/ZoomFit.h"
+#include "plotter/PlotterCore.h"
 
 #include "engine/CalculatorEngine.h"
 
@@ -32,17 +32,23 @@ struct Fitted
     explicit Fitted(const QString &function, const QString &lower = QStringLiteral("-5"),
                     const QString &upper = QStringLiteral("5"), XyScale scale = XyScale::RR)
     {
-        result = zoomFit(plot, picture, {function, lower, upper, scale, false}, lastGood);
+        core.chooseScale(scale);
+        result = core.zoomFit({function, lower, upper});
+        picture = core.frame().image;
     }
 
     // The value of the curve's pixel row at picture x, as the view maps it.
-    QPointF at(double x, double y) const { return picture.toPixels(result.grid.scale, {x, y}); }
+    QPointF at(double x, double y) const
+    {
+        const Scale &view = core.frame().scale;
+        return {(x - view.left) / view.width * size.width(), (y - view.top) / view.height * size.height()};
+    }
 
+    static constexpr QSize size{320, 231};
     CalculatorEngine engine;
-    FunctionPlot plot{engine};
-    PlotPicture picture{QSize(320, 231), PictureSize()};
-    View lastGood;
-    ZoomFitResult result;
+    PlotterCore core{engine, {size, PictureSize()}};
+    PlotterCore::Fit result;
+    QImage picture;
 };
 
 } // namespace
@@ -53,7 +59,7 @@ TEST(PlotPicture, TheCurvePassesWhereTheViewPutsItsPoints)
         Fitted fit(QString::fromUtf8(function));
         ASSERT_TRUE(fit.result.drawn) << function;
         EXPECT_TRUE(fit.result.compileFailure.isEmpty());
-        const QImage &image = fit.picture.image();
+        const QImage &image = fit.picture;
         for (double x = -4.5; x <= 4.5; x += 0.75) {
             const double y = std::string(function) == "x/2" ? x / 2 : std::string(function) == "sin(x)" ? std::sin(x)
                                                                                                           : x * x / 5 - 1;
@@ -90,7 +96,7 @@ TEST(PlotPicture, PolesAreJoinedAndFailuresHoldTheirValue)
     Fitted failing(QStringLiteral("nothing(x)"));
     ASSERT_TRUE(failing.result.drawn);
     for (double x : {-4.0, 0.0, 4.0})
-        EXPECT_TRUE(redNear(failing.picture.image(), failing.at(x, 0))) << x;
+        EXPECT_TRUE(redNear(failing.picture, failing.at(x, 0))) << x;
 }
 
 TEST(FunctionPlot, LimitsTakeDefaultsAndComeInOrder)
