@@ -49,6 +49,8 @@ public:
     void printAction();
     // Hides the window; it keeps its state.
     void exitAction();
+    // Whether the window's tick runs (only while it moves or the pointer crosses it).
+    bool windowTicking() const { return tool_.ticking(); }
     void chooseScale(Plot::XyScale scale);
     Plot::XyScale xyScale() const { return plotter_.xyScale(); }
     bool busy() const { return plotter_.busy(); }

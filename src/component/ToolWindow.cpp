@@ -10,10 +10,24 @@
 
 #include <utility>
 
-WindowTick::WindowTick(std::function<void()> tick)
+WindowTick::WindowTick(QWidget &window, std::function<void()> tick)
+    : window_(window)
+    , tick_(std::move(tick))
 {
     timer_.setInterval(100);
-    QObject::connect(&timer_, &QTimer::timeout, std::move(tick));
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+        const QPoint before = window_.pos();
+        tick_();
+        // Nothing was pulled back onto the screen: steady until the next change.
+        if (window_.pos() == before || !window_.isVisible())
+            timer_.stop();
+    });
+}
+
+void WindowTick::wake()
+{
+    if (window_.isVisible() && !timer_.isActive())
+        timer_.start();
 }
 
 ToolWindow::ToolWindow(QWidget &window, const CalculatorSettings &settings, CalculatorWindow &calculator,
@@ -21,10 +35,9 @@ ToolWindow::ToolWindow(QWidget &window, const CalculatorSettings &settings, Calc
     : window_(window)
     , settings_(settings)
     , calculator_(calculator)
-    , tick_(std::move(tick))
+    , tick_(window, std::move(tick))
 {
     window_.installEventFilter(this);
-    tick_.start();
 }
 
 ToolWindow::~ToolWindow()
@@ -66,6 +79,20 @@ bool ToolWindow::eventFilter(QObject *watched, QEvent *event)
     // The window's own presses and moves, and those its labels pass on.
     if (watched != &window_)
         return false;
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::WindowActivate:
+        tick_.wake(); // its place, the pointer over it or the colour may have changed
+        break;
+    case QEvent::Hide:
+        tick_.stop();
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton)

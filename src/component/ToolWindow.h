@@ -12,17 +12,22 @@
 
 class QWidget;
 
-// A tool window's tick (TimerBT), every 100 ms while it runs.
+// A tool window's tick (TimerBT), every 100 ms while something is under way:
+// it starts when the window shows, moves, or the pointer comes or goes, and
+// stops after a tick that moved nothing. A hidden or still window costs nothing.
 class WindowTick final
 {
 public:
-    explicit WindowTick(std::function<void()> tick);
+    WindowTick(QWidget &window, std::function<void()> tick);
 
-    void start() { timer_.start(); }
+    // Ticks from now on, unless the window is hidden.
+    void wake();
     void stop() { timer_.stop(); }
     bool running() const { return timer_.isActive(); }
 
 private:
+    QWidget &window_;
+    std::function<void()> tick_;
     QTimer timer_;
 };
 
@@ -31,7 +36,7 @@ private:
 // pass their presses on, takes the calculator's background colour, is opaque
 // only under the pointer, stands in the z-order the calculator is set to, plays
 // the calculator's sounds when sound is on, and places its controls in twips.
-// Its tick runs from the window's start to its end.
+// Its tick runs while the window is shown and something changes.
 class ToolWindow final : public QObject
 {
 public:
@@ -51,6 +56,7 @@ public:
     void takeBackColour() const;
     // The window's opacity, 0 to 255.
     void setAlpha(int alpha) const;
+    bool ticking() const { return tick_.running(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

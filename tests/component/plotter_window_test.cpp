@@ -267,6 +267,31 @@ TEST(PlotterWindow, DraggedByItsLabelsAndBackgroundOnly)
     EXPECT_EQ(plotter.pos(), start) << "a button is not a handle";
 }
 
+// Its timer runs while the window moves (also when it is pulled back onto the
+// screen) and stops once it is still; hidden, it costs nothing.
+TEST(PlotterWindow, TheTimerRunsOnlyWhileTheWindowMoves)
+{
+    Plotting c;
+    PlotterForm &plotter = c.plot(QStringLiteral("x"));
+    const QRect screen = plotter.screen()->geometry();
+    const auto settle = [&plotter] {
+        for (int i = 0; i < 30 && plotter.windowTicking(); ++i)
+            QTest::qWait(50);
+    };
+    settle();
+    EXPECT_FALSE(plotter.windowTicking()) << "shown and still";
+    plotter.move(screen.right() - plotter.width() / 2, 40);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(plotter.windowTicking()) << "moved past the right edge";
+    settle();
+    EXPECT_FALSE(plotter.windowTicking());
+    EXPECT_LE(plotter.geometry().right(), screen.right()) << "pulled back by its ticks";
+    plotter.exitAction();
+    plotter.move(plotter.pos() + QPoint(0, 10));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(plotter.windowTicking()) << "hidden";
+}
+
 TEST(PlotterWindow, TheTimerKeepsItOnScreenAndFadesItAway)
 {
     Plotting c;
