@@ -311,6 +311,7 @@ bool CalculatorForm::pointerInside() const
 void CalculatorForm::SharpOut()
 {
     ErrorReport::guarded(u"frm_cal:SharpOut", [this] {
+        unparkFocus();
         if (rect_.width() == settings_.form_width_min)
             playIfOn(*this, settings_, Sound::Sharpout);
         // The first slide-out ever shows the about box; an unreadable store says
@@ -395,6 +396,7 @@ void CalculatorForm::timerSharpOutTick()
             TimerSharpOut.stop();
             sharpBackArmed = false;
             text1_font_style_control();
+            parkFocus();
         } else {
             rect_.setWidth(rect_.width() - AnimationStep);
             emit resized();
@@ -778,8 +780,10 @@ void CalculatorForm::expandListForBrowsing()
 
 void CalculatorForm::focusInput()
 {
+    focusParked_ = false;
     takeFocus(text_);
 }
+
 
 void CalculatorForm::takeFocus(QWidget &widget)
 {

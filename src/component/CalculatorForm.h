@@ -139,6 +139,9 @@ public:
     bool askYesNo(const QString &question) override;
     void expandListForBrowsing() override;
     void focusInput() override;
+    // Docked, the focus moves from the input line to the window; back at the next key or slide.
+    void parkFocus();
+    void unparkFocus();
 
 signals:
     // The window's size changed during a slide or an expansion: the owner puts
@@ -226,6 +229,7 @@ private:
     qint16 savedRetractTime_ = 0;
     // The slide back came due while the list was out: it follows the retraction.
     bool sharpBackAfterList_ = false;
+    bool focusParked_ = false;
     QString versionSuffix_;
     // Created hidden with this window and destroyed with it.
     std::unique_ptr<PlotterForm> plotter_;

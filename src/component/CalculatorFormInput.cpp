@@ -16,10 +16,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QToolTip>
+
+#include <utility>
 
 using Sound = CalculatorWindow::Sound;
 
@@ -39,8 +42,30 @@ KeyStroke strokeOf(const QKeyEvent &event)
 
 // --- Keys outside the input line ---
 
+void CalculatorForm::parkFocus()
+{
+    // Docked, the input line's text cursor would blink (and wake the program)
+    // behind a point nobody reads. The window keeps the keyboard and hands the
+    // next key to the line.
+    if (text_.hasFocus()) {
+        focusParked_ = true;
+        setFocus();
+    }
+}
+
+void CalculatorForm::unparkFocus()
+{
+    if (std::exchange(focusParked_, false) && hasFocus())
+        text_.setFocus();
+}
+
 void CalculatorForm::keyPressEvent(QKeyEvent *event)
 {
+    if (focusParked_) {
+        unparkFocus(); // docked: the key is the input line's, as ever
+        QCoreApplication::sendEvent(&text_, event);
+        return;
+    }
     core_.hotKey(strokeOf(*event));
 }
 

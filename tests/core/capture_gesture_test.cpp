@@ -11,12 +11,16 @@ namespace {
 // One character a tick: 'M' the middle button down and '.' up with Scroll Lock
 // on; 'o' down and '_' up with it off. The actions likewise: '-' none,
 // 'C' capture, 'P' paste.
+Sample sampleOf(char t)
+{
+    return {t == 'M' || t == '.', t == 'M' || t == 'o'};
+}
+
 std::string run(const std::string &ticks, State &state)
 {
     std::string actions;
     for (const char t : ticks) {
-        const Sample sample{t == 'M' || t == '.', t == 'M' || t == 'o'};
-        const Action action = tick(state, sample);
+        const Action action = tick(state, sampleOf(t));
         actions += action == Action::Capture ? 'C' : action == Action::Paste ? 'P' : '-';
     }
     return actions;
@@ -82,9 +86,8 @@ TEST(CaptureGesture, SettlesOnceTheGestureIsOver)
         State state;
         std::string after;
         for (const char t : std::string(c.ticks)) {
-            const Sample sample{t == 'M' || t == '.', t == 'M' || t == 'o'};
-            tick(state, sample);
-            after += settled(state, sample) ? 's' : 't';
+            tick(state, sampleOf(t));
+            after += settled(state, sampleOf(t)) ? 's' : 't';
         }
         EXPECT_EQ(after, c.after) << c.what;
     }
