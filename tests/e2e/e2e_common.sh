@@ -82,10 +82,14 @@ start_vlx() {
   wait_for 15 sh -c 'xdotool search --onlyvisible --class VLX >/dev/null 2>&1'
 }
 
+tray_icon_size() { xdotool getwindowgeometry --shell "$1" 2>/dev/null | awk -F= '/^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{exit !(w <= 24 && h <= 24)}'; }
+
 # The calculator window: the visible VLX window that takes input, as "x y w h".
 calculator_geometry() {
   local w
   for w in $(xdotool search --onlyvisible --class VLX 2>/dev/null); do
+    # A tray icon of VLX's (24 pixels square at most) is no calculator.
+    tray_icon_size "$w" && continue
     if xprop -id "$w" WM_HINTS 2>/dev/null | grep -q 'input or input focus: True'; then
       xdotool getwindowgeometry --shell "$w" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}'
       return 0
