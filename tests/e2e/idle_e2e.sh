@@ -9,8 +9,9 @@
 #
 #   idle_e2e.sh VLX-PROGRAM OUTPUT-FOLDER [TEXT-FIELD-PROGRAM]
 #
-# E2E_IDLE_SECONDS (default 20) is the measured stretch. Exit status 77 when
-# the X tools are missing.
+# E2E_IDLE_SECONDS (default 20) is the measured stretch; E2E_TOUCH_MS (default
+# 200) the longest wait from a touch to the first slide step. Exit status 77
+# when the X tools are missing.
 set -uo pipefail
 
 vlx=$1
@@ -64,7 +65,7 @@ touch_slides_out() {
   done
   local took=$(($(now_ms) - start))
   echo "  first slide step after $took ms"
-  [ "$took" -le 200 ]
+  [ "$took" -le "${E2E_TOUCH_MS:-200}" ]
 }
 grew_from() { local g; g=$(calculator_geometry) && set -- $g "$1" && [ "$3" -gt "$5" ]; }
 
