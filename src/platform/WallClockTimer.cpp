@@ -38,11 +38,11 @@ void WallClockTimer::start(const QDateTime &moment)
         fallback_.start(int(std::clamp<qint64>(QDateTime::currentDateTime().msecsTo(moment), 0, 24 * 3600 * 1000)));
         return;
     }
-    itimerspec spec{};
-    spec.it_value.tv_sec = time_t(ms / 1000);
-    spec.it_value.tv_nsec = long(ms % 1000) * 1000000L;
+    itimerspec deadline{};
+    deadline.it_value.tv_sec = time_t(ms / 1000);
+    deadline.it_value.tv_nsec = long(ms % 1000) * 1000000L;
     // Absolute on the wall clock; a setting of the clock cancels the wait.
-    if (::timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) != 0)
+    if (::timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &deadline, nullptr) != 0)
         fallback_.start(0);
 }
 
